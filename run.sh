@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the calculator and starts it. Installs what it needs first.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+bash cmake/deps.sh run
+
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build "$build" --parallel "$(nproc)"
+if [ -x "$build/app/larkspire-calculator" ]; then
+    exec "$build/app/larkspire-calculator" "$@"
+fi
+echo "The calculator program is not part of this build yet; the engine was built." >&2
