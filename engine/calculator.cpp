@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace engine {
 
@@ -135,7 +136,12 @@ void Calculator::Operator_Click(int Index) {
     case 2:
         state_.EntryOperand = state_.Readout;
         ApplyPendingOperation();
-        state_.Readout = text_.ShowValue(state_.Accumulator);
+        // The percent key counts an operand without setting the accumulator,
+        // so a refused operation can leave it never set. It counts as 0 in
+        // the arithmetic, and the readout shows that 0 rather than going blank.
+        state_.Readout = std::holds_alternative<std::monostate>(state_.Accumulator)
+                             ? text_.NumberToText(0.0)
+                             : text_.ShowValue(state_.Accumulator);
         state_.OperandCount = 1;
         break;
     default:
