@@ -1,0 +1,53 @@
+#include "tests/fuzz/fuzz_input.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace soundness {
+
+const std::vector<std::string> FuzzSeparators{".", ",", "\xD9\xAB"};
+
+namespace {
+
+constexpr std::array<char, 3> SeparatorBytes{'.', ',', 'a'};
+
+// The byte that stands for a key: its caption, or "E" for clear entry.
+char KeyByte(Key key) {
+    return key == Key::CancelEntry ? 'E' : KeyName(key).front();
+}
+
+} // namespace
+
+FuzzCase DecodeFuzzInput(const std::uint8_t* data, std::size_t size) {
+    FuzzCase fuzzCase;
+    if (size == 0) {
+        fuzzCase.separator = FuzzSeparators.front();
+        return fuzzCase;
+    }
+    const auto first = static_cast<char>(data[0]);
+    const auto* named = std::find(SeparatorBytes.begin(), SeparatorBytes.end(), first);
+    const auto separator = named != SeparatorBytes.end()
+                               ? static_cast<std::size_t>(std::distance(SeparatorBytes.begin(), named))
+                               : data[0] % FuzzSeparators.size();
+    fuzzCase.separator = FuzzSeparators[separator];
+
+    fuzzCase.keys.reserve(size - 1);
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto byte = static_cast<char>(data[i]);
+        const auto* key = std::find_if(AllKeys.begin(), AllKeys.end(),
+                                       [byte](Key k) { return KeyByte(k) == byte; });
+        fuzzCase.keys.push_back(key != AllKeys.end() ? *key : AllKeys[data[i] % AllKeys.size()]);
+    }
+    return fuzzCase;
+}
+
+std::string EncodeFuzzInput(const FuzzCase& fuzzCase) {
+    const auto named = std::find(FuzzSeparators.begin(), FuzzSeparators.end(), fuzzCase.separator);
+    std::string bytes(1, SeparatorBytes.at(
+                             static_cast<std::size_t>(std::distance(FuzzSeparators.begin(), named))));
+    std::transform(fuzzCase.keys.begin(), fuzzCase.keys.end(), std::back_inserter(bytes), KeyByte);
+    return bytes;
+}
+
+} // namespace soundness
