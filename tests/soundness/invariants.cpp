@@ -111,7 +111,7 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> allo
 
 // A number an operand holds must be one the readout can show.
 std::optional<std::string> CheckValue(std::string_view name, const engine::Value& value) {
-    if (const double* number = std::get_if<double>(&value); number && !std::isfinite(*number)) {
+    if (const double* number = std::get_if<double>(&value); number != nullptr && !std::isfinite(*number)) {
         return std::string(name) + " holds " + Describe(value) + ", which is not finite";
     }
     return std::nullopt;
@@ -228,12 +228,9 @@ std::string_view KeyName(Key key) {
 }
 
 std::optional<Key> KeyNamed(std::string_view name) {
-    for (const Key key : AllKeys) {
-        if (KeyName(key) == name) {
-            return key;
-        }
-    }
-    return std::nullopt;
+    const auto* key = std::find_if(AllKeys.begin(), AllKeys.end(),
+                                   [name](Key candidate) { return KeyName(candidate) == name; });
+    return key != AllKeys.end() ? std::optional<Key>(*key) : std::nullopt;
 }
 
 std::string KeysText(const std::vector<Key>& keys) {
@@ -360,6 +357,7 @@ std::optional<std::string> CheckedCalculator::Press(Key key) {
 
 std::optional<std::string> CheckedCalculator::PressAll(const std::vector<Key>& keys) {
     for (const Key key : keys) {
+        // cppcheck-suppress useStlAlgorithm ; the first fault's message is the result
         if (auto fault = Press(key)) {
             return fault;
         }
