@@ -1,13 +1,85 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Installs what it needs first.
+# Builds everything and runs every test, then the same tests under the
+# sanitizers, the key-sequence fuzzer and the static analysers. Installs
+# what it needs first. Each stage prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 bash cmake/deps.sh test
 
 jobs=$(nproc)
-build=build/test
+root=$PWD
+export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-cmake --build "$build" --parallel "$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+# Runs one stage (a shell function) and reports its time.
+stage() {
+    local name=$1 start=$SECONDS
+    shift
+    echo "==== $name"
+    "$@"
+    echo "==== $name: $((SECONDS - start)) s"
+}
+
+# Our own sources, for the analysers: never Qt's, GoogleTest's or the
+# files the build generates.
+own_sources="^$root/(engine|ui|app|tests)/"
+
+# ---- Stage 1: the ordinary build and every test (g++).
+tests() {
+    local build=build/test
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+    cmake --build "$build" --parallel "$jobs"
+    ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+}
+
+# ---- Stage 2: every test again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the first fault stops the test that made it,
+# and leaks fail it.
+sanitizers() {
+    local build=build/asan
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+        -DCALCULATOR_SANITIZE=ON
+    cmake --build "$build" --parallel "$jobs"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+        ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+}
+
+# ---- Stage 3: the key-sequence fuzzer, for a bounded time. Engine only,
+# built with clang in a tree of its own; seeded from the key tables. A
+# crash leaves its input in build/fuzz/artifacts/ and fails the stage.
+fuzzer() {
+    local build=build/fuzz
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DCALCULATOR_BUILD_UI=OFF -DBUILD_TESTING=OFF \
+        -DCALCULATOR_FUZZ=ON
+    cmake --build "$build" --parallel "$jobs"
+    mkdir -p "$build/corpus" "$build/artifacts"
+    "$build/tests/fuzz/calculator_fuzzer" -max_total_time=60 -max_len=1024 -timeout=30 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" \
+        "$build/corpus" "$build/tests/fuzz/seeds"
+}
+
+# ---- Stage 4: clang-tidy over our sources, from the ordinary build's
+# compile_commands.json (the checks are in .clang-tidy).
+clang_tidy() {
+    run-clang-tidy -p build/test -j "$jobs" -quiet -header-filter="$own_sources" "$own_sources"
+}
+
+# ---- Stage 5: cppcheck over our sources.
+cppcheck_stage() {
+    local dirs=()
+    for dir in engine ui app tests; do
+        [ -d "$dir" ] && dirs+=("$dir")
+    done
+    cppcheck --std=c++20 --language=c++ --library=qt --library=googletest \
+        --enable=warning,style,performance,portability --inline-suppr \
+        --error-exitcode=1 --quiet -I . -j "$jobs" "${dirs[@]}"
+}
+
+stage "tests" tests
+stage "sanitizers" sanitizers
+stage "fuzzer" fuzzer
+stage "clang-tidy" clang_tidy
+stage "cppcheck" cppcheck_stage

@@ -13,6 +13,7 @@ run_packages=(
 test_packages=(
     googletest libgtest-dev libgmock-dev
     xvfb xauth
+    clang libclang-rt-14-dev clang-tidy cppcheck
 )
 
 case "${1:-}" in
