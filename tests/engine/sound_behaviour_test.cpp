@@ -101,6 +101,16 @@ TEST_P(SoundBehaviour, AnEntryBeyondADoubleIsRefused) {
     EXPECT_EQ(runner.Warnings().size(), 1U);
 }
 
+// After a percent the accumulator may never have been set; a refused
+// operation then shows it as the 0 it counts as, never a blank readout.
+TEST_P(SoundBehaviour, ARefusedOperationNeverBlanksTheReadout) {
+    Press("5 % " + Repeat("9", 400) + "=");
+    EXPECT_EQ(runner.Warnings(), std::vector<Warning>{TooLarge});
+    EXPECT_EQ(State().Readout, "0");
+    Press("+ 2 =");
+    EXPECT_EQ(State().Readout, "2");
+}
+
 TEST_P(SoundBehaviour, PercentOfAnEntryBeyondADoubleChangesNothing) {
     Press(Repeat("9", 400));
     const engine::CalculatorState before = State();
