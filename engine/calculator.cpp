@@ -136,9 +136,8 @@ void Calculator::Operator_Click(int Index) {
     case 2:
         state_.EntryOperand = state_.Readout;
         ApplyPendingOperation();
-        // The percent key counts an operand without setting the accumulator,
-        // so a refused operation can leave it never set. It counts as 0 in
-        // the arithmetic, and the readout shows that 0 rather than going blank.
+        // An accumulator that was never set counts as 0; when a refused
+        // operation leaves it so, it shows as 0 rather than a blank readout.
         state_.Readout = std::holds_alternative<std::monostate>(state_.Accumulator)
                              ? text_.NumberToText(0.0)
                              : text_.ShowValue(state_.Accumulator);
