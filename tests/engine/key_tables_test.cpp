@@ -14,7 +14,6 @@ namespace enginetest {
 namespace {
 
 constexpr std::string_view DivideByZero = "Can't divide by zero";
-constexpr std::string_view TooLarge = "Number is too large";
 
 struct KeyCase {
     std::string_view keys;

@@ -183,7 +183,7 @@ TEST_P(ReadoutTextTest, EveryWrittenTextReadsBack) {
     }
     std::mt19937_64 random(20261222);
     while (samples.size() < 60000) {
-        const double x = std::bit_cast<double>(random());
+        const auto x = std::bit_cast<double>(random());
         if (std::isfinite(x)) {
             samples.push_back(x);
         }
