@@ -64,10 +64,14 @@ fuzzer() {
 # ---- Stage 4: clang-tidy over our sources, from the ordinary build's
 # compile_commands.json (the checks are in .clang-tidy).
 clang_tidy() {
-    run-clang-tidy -p build/test -j "$jobs" -quiet -header-filter="$own_sources" "$own_sources"
+    # -Wno-unknown-warning-option: the build passes a few g++-only warning
+    # flags, which clang-tidy's clang does not know.
+    run-clang-tidy -p build/test -j "$jobs" -quiet -header-filter="$own_sources" \
+        -extra-arg=-Wno-unknown-warning-option "$own_sources"
 }
 
-# ---- Stage 5: cppcheck over our sources.
+# ---- Stage 5: cppcheck over our sources (cppcheck.supp says what it
+# leaves out, and why).
 cppcheck_stage() {
     local dirs=()
     for dir in engine ui app tests; do
@@ -75,6 +79,7 @@ cppcheck_stage() {
     done
     cppcheck --std=c++20 --language=c++ --library=qt --library=googletest \
         --enable=warning,style,performance,portability --inline-suppr \
+        --suppressions-list=cppcheck.supp \
         --error-exitcode=1 --quiet -I . -j "$jobs" "${dirs[@]}"
 }
 

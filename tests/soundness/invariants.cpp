@@ -357,7 +357,6 @@ std::optional<std::string> CheckedCalculator::Press(Key key) {
 
 std::optional<std::string> CheckedCalculator::PressAll(const std::vector<Key>& keys) {
     for (const Key key : keys) {
-        // cppcheck-suppress useStlAlgorithm ; the first fault's message is the result
         if (auto fault = Press(key)) {
             return fault;
         }
