@@ -157,6 +157,13 @@ std::optional<std::string> CheckState(const engine::Calculator& calculator, Key 
         const engine::Reading reading = text.TextToNumber(std::string_view(state.Readout));
         switch (reading.status) {
         case engine::Reading::Status::Number:
+            // What typing did not build, a number's text wrote: it must be
+            // that number's own text ("0", never "-0"; "1E+15", never "1E15").
+            if (!IsTypedEntry(state.Readout, separator) &&
+                text.NumberToText(reading.value) != state.Readout) {
+                return "the readout " + Quoted(state.Readout) + " is not the text " +
+                       Quoted(text.NumberToText(reading.value)) + " of its number";
+            }
             break;
         case engine::Reading::Status::NotANumber:
             return "the readout " + Quoted(state.Readout) + " is not a number";

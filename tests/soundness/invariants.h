@@ -46,7 +46,19 @@ struct Warning {
     std::string title;
 };
 
-// A calculator that checks every invariant after every key it is given.
+// A calculator that checks every invariant after every key it is given:
+// - InputState and PendingOperator are among their texts, OperandCount is
+//   not negative, PointEntered is 0 or -1;
+// - while a number is typed the readout is one, the separator in it once;
+// - the readout is the lone "-", a typed number (which may be beyond a
+//   double), or the very text NumberToText writes for a number;
+// - the operands hold no infinite or undefined number;
+// - a key raises at most one warning, only an operator or the percent key
+//   does, and only "Can't divide by zero" or "Number is too large", with
+//   the title "Calculator";
+// - no exception leaves the key;
+// - the clear key, pressed next (on a copy), gives back the reset state of
+//   a fresh engine with both operands the number 0.
 // Copies share one warning log; that is harmless because a press clears it
 // before the key and reads it at once after, and presses never overlap.
 // Copying is how a walk over a tree of key sequences branches cheaply.
