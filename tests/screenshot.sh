@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the real calculator window on a virtual X screen.
 # Usage: tests/screenshot.sh [OUT.png]     (default: build/screenshot.png)
-# Environment: BUILD (default build/release), SCALE (QT_SCALE_FACTOR, default 1).
+# Environment: BUILD (default build/release), SCALE (QT_SCALE_FACTOR, default 1),
+# SCREEN (size of the virtual screen, default 1024x768; 2048x1536 at SCALE=2).
 # Builds the program first. Uses a window manager (icewm) when installed, so
 # that the caption, icon and taskbar entry show too.
 set -euo pipefail
@@ -10,6 +11,7 @@ cd "$(dirname "$0")/.."
 out=${1:-build/screenshot.png}
 build=${BUILD:-build/release}
 scale=${SCALE:-1}
+if [ "$scale" = 1 ]; then screen=${SCREEN:-1024x768}; else screen=${SCREEN:-2048x1536}; fi
 
 bash cmake/deps.sh screenshot
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
@@ -23,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display and writes its number to the pipe.
-exec {fd}< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+exec {fd}< <(Xvfb -displayfd 1 -screen 0 "${screen}x24" -nolisten tcp 2>/dev/null & echo "pid $!")
 read -r -u "$fd" line; pids+=("${line#pid }")
 read -r -u "$fd" display
 export DISPLAY=":$display"

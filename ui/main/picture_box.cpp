@@ -5,8 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 
 namespace ui {
 
@@ -55,10 +54,10 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     painter.restore();
     drawFrame(&painter);
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = inside.adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        // The style's own focus frame is too faint to see on the picture.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(inside).adjusted(1, 1, -1, -1));
     }
 }
 
