@@ -479,7 +479,11 @@ void FrmMainTest::closeBoxClosesWindow() {
 void FrmMainTest::commaLocaleEndToEnd() {
     delete window_;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    OpenWindow();
+    window_ = new frmMain;
+    QCOMPARE(Readout()->text(), QStringLiteral("0.")); // as designed, until loaded
+    window_->Form_Load();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
 
     QCOMPARE(Readout()->text(), QStringLiteral("0,"));
     Click(QStringLiteral("1 . 5"));

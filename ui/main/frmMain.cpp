@@ -286,13 +286,13 @@ void frmMain::showEvent(QShowEvent* event) {
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
+    // Keys reach the window when the focused control leaves them: Enter
+    // everywhere but on a button (a focused button presses itself), Escape
+    // everywhere. Exit is both the default and the cancel button.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // A focused button presses itself; everywhere else Enter presses the
-        // default button.
     case Qt::Key_Escape:
-        // The cancel button, wherever the focus is.
         cmdExit->animateClick();
         event->accept();
         return;
