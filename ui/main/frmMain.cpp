@@ -97,15 +97,16 @@ constexpr std::array Controls{
 // The engine reads the key captions from its own tables: the keys must
 // show exactly those captions.
 constexpr bool CaptionsMatchEngine() {
-    for (const Control& control : Controls) {
-        if (control.name == "Number" && control.caption != engine::NumberCaptions.at(static_cast<std::size_t>(control.index))) {
-            return false;
+    return std::ranges::all_of(Controls, [](const Control& control) {
+        const auto index = static_cast<std::size_t>(control.index);
+        if (control.name == "Number") {
+            return control.caption == engine::NumberCaptions.at(index);
         }
-        if (control.name == "Operator" && control.caption != engine::OperatorCaptions.at(static_cast<std::size_t>(control.index))) {
-            return false;
+        if (control.name == "Operator") {
+            return control.caption == engine::OperatorCaptions.at(index);
         }
-    }
-    return true;
+        return true;
+    });
 }
 static_assert(CaptionsMatchEngine(), "a key caption differs from the engine's key tables");
 
