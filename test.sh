@@ -34,7 +34,8 @@ tests() {
 
 # ---- Stage 2: every test again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the first fault stops the test that made it,
-# and leaks fail it.
+# and leaks fail it. The window tests run here too, offscreen: Qt and
+# fontconfig leak nothing there, so no leak is suppressed.
 sanitizers() {
     local build=build/asan
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
@@ -42,7 +43,6 @@ sanitizers() {
     cmake --build "$build" --parallel "$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
     UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
         ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 }
 
