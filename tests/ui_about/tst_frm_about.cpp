@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -119,6 +120,7 @@ private slots:
 
     void linkStartsLauncher_data();
     void linkStartsLauncher();
+    void linkThroughStartExe();
     void launcherNotStarted_data();
     void launcherNotStarted();
 
@@ -608,6 +610,25 @@ void tst_frm_about::linkStartsLauncher() {
     QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
     QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
     QCOMPARE(Calls().front(), QStringList{target});
+}
+
+// The whole way: the box starts the real start.exe, which hands the address
+// to xdg-open (here the recording stand-in, first on PATH).
+void tst_frm_about::linkThroughStartExe() {
+    const QTemporaryDir openerDir;
+    QVERIFY(QFile::link(QStringLiteral(RECORD_ARGS_PROGRAM),
+                        QDir(openerDir.path()).filePath(QStringLiteral("xdg-open"))));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", openerDir.path().toLocal8Bit());
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    OpenBox();
+    about_->SetLauncherPath(QStringLiteral(START_EXE));
+    QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
+    QTest::mouseClick(Control<QWidget>("lblidSoftwareLink"), Qt::LeftButton);
+    QCOMPARE(linked.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+    QCOMPARE(Calls().front(), QStringList{QStringLiteral(PARTNER_WEB_URL)});
 }
 
 void tst_frm_about::launcherNotStarted_data() {
