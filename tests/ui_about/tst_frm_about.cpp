@@ -388,6 +388,10 @@ void tst_frm_about::clockAtLoad_data() {
                            << QStringLiteral("22/12/2026 14:05:09");
     QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France)
                            << QStringLiteral("22/12/2026 14:05:09");
+    QTest::newRow("es_ES, zone in brackets") << QLocale(QLocale::Spanish, QLocale::Spain)
+                                             << QStringLiteral("22/12/26 14:05:09");
+    QTest::newRow("zh_CN, zone first") << QLocale(QLocale::Chinese, QLocale::China)
+                                       << QStringLiteral("2026/12/22 14:05:09");
 }
 
 void tst_frm_about::clockAtLoad() {

@@ -5,7 +5,8 @@ namespace ui {
 namespace {
 
 // Removes the time-zone field ("t", "tt", ...) from a QLocale time format,
-// together with the blanks that separated it from the rest. Quoted text
+// together with the blanks that separated it from the rest and the
+// brackets some locales put around it. Quoted text
 // ('...', with '' for a quote) is kept as it is.
 QString WithoutTimeZone(const QString& format) {
     QString out;
@@ -16,10 +17,15 @@ QString WithoutTimeZone(const QString& format) {
             quoted = !quoted;
             out += ch;
         } else if (!quoted && ch == u't') {
-            while (!out.isEmpty() && out.back().isSpace())
-                out.chop(1);
             while (i + 1 < format.size() && format.at(i + 1) == u't')
                 ++i;
+            // A zone in brackets, "(t)", goes with its brackets.
+            if (out.endsWith(u'(') && i + 1 < format.size() && format.at(i + 1) == u')') {
+                out.chop(1);
+                ++i;
+            }
+            while (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
             while (i + 1 < format.size() && format.at(i + 1).isSpace() && out.isEmpty())
                 ++i;
         } else {
