@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: cmake/deps.sh run|test
+# Usage: cmake/deps.sh run|test|screenshot
 set -euo pipefail
 
 # Building and running the calculator.
@@ -15,11 +15,16 @@ test_packages=(
     googletest libgtest-dev libgmock-dev
     xvfb xauth
 )
+# Taking a screenshot of the window (tests/screenshot.sh).
+screenshot_packages=(
+    xvfb xauth xdotool imagemagick icewm
+)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
+    *) echo "usage: $0 run|test|screenshot" >&2; exit 2 ;;
 esac
 
 missing=()
