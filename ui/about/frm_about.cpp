@@ -5,6 +5,7 @@
 #include "ui/about/disclaimer.h"
 #include "ui/about/launcher_path.h"
 #include "ui/about/link_settings.h"
+#include "ui/icon.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -138,6 +139,7 @@ frmAbout::frmAbout()
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Mirefield Software"));
+    setWindowIcon(ui::CalculatorIcon());
     setFont(DialogFont());
     setFixedSize(ui::TwipsToPixels(ClientWidthTwips), ui::TwipsToPixels(ClientHeightTwips));
     setSizeGripEnabled(false);
