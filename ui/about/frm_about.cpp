@@ -119,7 +119,7 @@ template <typename Widget>
 Widget* Child(const QWidget* parent, const char* name) {
     auto* widget = parent->findChild<Widget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
     if (!widget)
-        std::abort(); // the control table and the code disagree
+        qFatal("frmAbout: the control table has no %s", name);
     return widget;
 }
 
@@ -262,8 +262,9 @@ void frmAbout::KeepOutOfTaskbar() {
 }
 
 void frmAbout::keyPressEvent(QKeyEvent* event) {
-    // Escape does nothing here: the box has no cancel button.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // Escape does nothing here: the box has no cancel button, so the key
+    // that would reject a dialog is taken before QDialog sees it.
+    if (event->matches(QKeySequence::Cancel) || event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
