@@ -8,6 +8,7 @@ run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     fonts-liberation2 fonts-gamaliel
+    libxcb1-dev xdg-utils
 )
 # Building and running every test, on top of the above.
 test_packages=(

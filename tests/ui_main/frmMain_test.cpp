@@ -1,5 +1,6 @@
 // The calculator window, driven headless with real clicks and key presses.
 
+#include "ui/about/frm_about.h"
 #include "ui/fonts.h"
 #include "ui/icon.h"
 #include "ui/main/frmMain.h"
@@ -133,6 +134,11 @@ void FrmMainTest::init() { OpenWindow(); }
 
 void FrmMainTest::cleanup() {
     delete window_;
+    // About opens the About box, which outlives the calculator window.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<frmAbout*>(widget))
+            delete widget;
+    }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

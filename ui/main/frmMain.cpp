@@ -1,6 +1,7 @@
 #include "ui/main/frmMain.h"
 
 #include "engine/key_tables.h"
+#include "ui/about/frm_about.h"
 #include "ui/icon.h"
 #include "ui/main/partner_host.h"
 #include "ui/main/picture_box.h"
@@ -337,11 +338,25 @@ void frmMain::CancelEntry_Click() {
     ShowReadout();
 }
 
+// Shows the About box beside this window, without an owner. While it is
+// loaded a second click only brings it forward.
 void frmMain::cmdAbout_Click() {
-    // Opens the About box.
+    if (about_) {
+        about_->raise();
+        about_->activateWindow();
+        return;
+    }
+    about_ = new frmAbout;
+    // A followed link ends the program: the box has closed, this window too.
+    connect(about_, &frmAbout::LinkFollowed, this, &frmMain::close);
+    about_->show();
 }
 
-void frmMain::cmdExit_Click() { close(); }
+void frmMain::cmdExit_Click() {
+    close();
+    if (about_)
+        about_->close();
+}
 
 void frmMain::ShowReadout() { Readout->SetReadout(QString::fromStdString(calculator_.State().Readout)); }
 

@@ -8,11 +8,13 @@
 
 #include "engine/calculator.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <string_view>
 
 class QButtonGroup;
+class frmAbout;
 class QLabel;
 class QPushButton;
 
@@ -68,6 +70,9 @@ private:
     QPushButton* cmdExit = nullptr;
     ui::PictureBox* Picture1 = nullptr;
     QLabel* Label1 = nullptr;
+
+    // The About box while it is loaded; it deletes itself when unloaded.
+    QPointer<frmAbout> about_;
 
     bool placed_ = false;
 };
