@@ -31,6 +31,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,7 @@ struct Control {
 
 // Every control of the box, from top to bottom. The separator lines run
 // from x 120 to x 4560 and are one pixel (15 twips) high.
-constexpr Control Controls[] = {
+constexpr auto Controls = std::to_array<Control>({
     {Kind::Line, "Line1", "", "", 120, 120, 4440, 15},
     {Kind::Label, "lblMain", "Larkspire Calculator", "", 120, 240, 4455, 495},
     {Kind::Line, "Line2", "", "", 120, 840, 4440, 15},
@@ -66,7 +67,7 @@ constexpr Control Controls[] = {
     {Kind::Button, "cmdMfdEmail", "&E-Mail MFD", "Send E-Mail to MFD", 120, 3360, 1215, 375},
     {Kind::Button, "cmdMfdWeb", "&MFD Web Page", "Go to MFD Homepage", 1680, 3360, 1335, 375},
     {Kind::Button, "cmdExitAbout", "E&xit", "Exit About Screen", 3360, 3360, 1215, 375},
-};
+});
 
 constexpr int ClientWidthTwips = 4695;
 constexpr int ClientHeightTwips = 3900;
@@ -126,7 +127,7 @@ Widget* Child(const QWidget* parent, const char* name) {
 QCursor HandCursor() {
     const QBitmap hand(QStringLiteral(":/resources/hand_cursor.xbm"));
     const QBitmap mask(QStringLiteral(":/resources/hand_cursor_mask.xbm"));
-    return QCursor(hand, mask, HandHotX, HandHotY);
+    return {hand, mask, HandHotX, HandHotY};
 }
 
 } // namespace

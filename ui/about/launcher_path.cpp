@@ -15,11 +15,11 @@ QString ResolveLauncherPath(const QString& configured, const QString& programDir
         return QDir::cleanPath(dir.absoluteFilePath(configured));
 
     const QString launcherName = QStringLiteral("start.exe");
-    const QString installed =
+    QString installed =
         QDir::cleanPath(dir.absoluteFilePath(installedDir + u'/' + launcherName));
     if (QFileInfo(installed).isFile())
         return installed;
-    const QString beside = QDir::cleanPath(dir.absoluteFilePath(launcherName));
+    QString beside = QDir::cleanPath(dir.absoluteFilePath(launcherName));
     if (QFileInfo(beside).isFile())
         return beside;
     return installed;

@@ -5,9 +5,12 @@
 // as a command. Anything else is refused with a message on standard error
 // and a non-zero exit status.
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include <unistd.h>
@@ -40,21 +43,18 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 // Blanks and control characters have no place in an address; an address
 // that carries them is refused rather than guessed at.
 bool HasBlankOrControl(std::string_view text) {
-    for (const char ch : text) {
+    return std::ranges::any_of(text, [](char ch) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (byte <= 0x20 || byte == 0x7f)
-            return true;
-    }
-    return false;
+        return byte <= 0x20 || byte == 0x7f;
+    });
 }
 
 // Something must follow the scheme: a host for the web, an address for mail.
 bool IsAddress(std::string_view text) {
-    for (const std::string_view scheme : {"http://", "https://", "mailto:"}) {
-        if (StartsWithNoCase(text, scheme))
-            return text.size() > scheme.size();
-    }
-    return false;
+    constexpr std::array<std::string_view, 3> schemes{"http://", "https://", "mailto:"};
+    const auto* scheme = std::ranges::find_if(
+        schemes, [text](std::string_view candidate) { return StartsWithNoCase(text, candidate); });
+    return scheme != schemes.end() && text.size() > scheme->size();
 }
 
 } // namespace
@@ -76,9 +76,9 @@ int main(int argc, char* argv[]) {
         return ExitUsage;
     }
 
-    char opener[] = "xdg-open";
-    char* const openerArguments[] = {opener, argv[1], nullptr};
-    execvp(opener, openerArguments);
+    std::string opener = "xdg-open";
+    const std::array<char*, 3> openerArguments{opener.data(), argv[1], nullptr};
+    execvp(opener.c_str(), openerArguments.data());
     std::fprintf(stderr, "start.exe: cannot run xdg-open: %s\n", std::strerror(errno));
     return ExitCannotRun;
 }
