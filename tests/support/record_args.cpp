@@ -11,8 +11,9 @@
 
 int main(int argc, char* argv[]) {
     const char* dir = std::getenv("RECORD_ARGS_DIR");
-    if (!dir || !*dir)
+    if (dir == nullptr || *dir == '\0') {
         return 3;
+    }
     const std::string stem = std::string(dir) + "/call-" + std::to_string(getpid());
     const std::string partial = stem + ".partial";
     std::FILE* out = std::fopen(partial.c_str(), "wb");

@@ -160,10 +160,11 @@ void tst_about_lifecycle::exitOfBoxUnloadsBoxAlone() {
     QFETCH(bool, closeBox);
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
-    if (closeBox)
+    if (closeBox) {
         ClickCloseBox(box);
-    else
+    } else {
         QTest::mouseClick(Button(box, "cmdExitAbout"), Qt::LeftButton);
+    }
     DeleteClosedWindows();
     QVERIFY(box.isNull());
     QVERIFY(main_ && main_->isVisible());
@@ -202,10 +203,11 @@ void tst_about_lifecycle::mainExitClosesBoth() {
     QVERIFY(box);
     main_->activateWindow();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main_.data(), 2000);
-    if (key == 0)
+    if (key == 0) {
         QTest::mouseClick(Button(main_, "cmdExit"), Qt::LeftButton);
-    else
+    } else {
         QTest::keyClick(main_.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
     // Keys press Exit with a short visible press.
     QTRY_VERIFY_WITH_TIMEOUT(main_.isNull(), 2000);
     QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 2000);
@@ -222,13 +224,13 @@ void tst_about_lifecycle::boxSurvivesMainCloseBox() {
     bool mainGone = false;
     bool boxUpAtQuit = true;
     connect(qApp, &QCoreApplication::aboutToQuit, &context,
-            [&] { boxUpAtQuit = box && box->isVisible(); });
+            [&] { boxUpAtQuit = !box.isNull() && box->isVisible(); });
     QTimer::singleShot(0, &context, [&] {
         ClickCloseBox(main_);
         QTimer::singleShot(0, &context, [&] {
             DeleteClosedWindows();
             mainGone = main_.isNull();
-            boxUpAfterMainClosed = box && box->isVisible();
+            boxUpAfterMainClosed = !box.isNull() && box->isVisible();
             if (box)
                 box->close();
         });
@@ -287,7 +289,7 @@ void tst_about_lifecycle::launcherMissingKeepsCalculation() {
     QVERIFY2(warning.contains(QStringLiteral(PUBLISHER_WEB_URL)), qPrintable(warning));
 
     DeleteClosedWindows();
-    QVERIFY(box && box->isVisible());
+    QVERIFY(!box.isNull() && box->isVisible());
     QVERIFY(main_ && main_->isVisible());
     QCOMPARE(Readout(), readout);
     QTest::mouseClick(Button(main_, "Operator(4)"), Qt::LeftButton);

@@ -67,10 +67,11 @@ public:
                     continue;
                 seen_.push_back({box->text(), box->windowTitle(), box->icon(),
                                  box->buttons().size()});
-                if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
                     ok->click();
-                else
+                } else {
                     box->reject();
+                }
                 return;
             }
         });
@@ -434,7 +435,7 @@ void tst_frm_about::clockRepaintsOnlyOnChange() {
     class PaintCounter : public QObject {
     public:
         int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
             if (event->type() == QEvent::Paint)
                 ++paints;
             return false;
@@ -606,7 +607,7 @@ void tst_frm_about::linkStartsLauncher() {
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
     bool closedBeforeSignal = false;
     connect(about_.data(), &frmAbout::LinkFollowed, this,
-            [&] { closedBeforeSignal = about_ && !about_->isVisible(); });
+            [&] { closedBeforeSignal = !about_.isNull() && !about_->isVisible(); });
 
     QTest::mouseClick(Control<QWidget>(control.toUtf8().constData()), Qt::LeftButton);
     QCOMPARE(linked.size(), 1);
