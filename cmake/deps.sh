@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: cmake/deps.sh run|test
+# Usage: cmake/deps.sh run|test|bench
 set -euo pipefail
 
 # Building and running the calculator.
@@ -13,12 +13,21 @@ run_packages=(
 test_packages=(
     googletest libgtest-dev libgmock-dev
     xvfb xauth
+    # The package test: building the .deb with its Depends, checking its
+    # desktop entry and metainfo, and starting the unpacked program.
+    dpkg-dev file desktop-file-utils appstream xdotool
+)
+# The benchmarks (bench/run.sh), on top of the run packages.
+bench_packages=(
+    libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev
+    xvfb
 )
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
