@@ -14,8 +14,9 @@ test_packages=(
     googletest libgtest-dev libgmock-dev
     xvfb xauth
     # The package test: building the .deb with its Depends, checking its
-    # desktop entry and metainfo, and starting the unpacked program.
-    dpkg-dev file desktop-file-utils appstream xdotool
+    # desktop entry and metainfo, and starting the unpacked program and
+    # the installed menu entry (gio launch).
+    dpkg-dev file desktop-file-utils appstream xdotool libglib2.0-bin
 )
 # The benchmarks (bench/run.sh), on top of the run packages.
 bench_packages=(
