@@ -462,6 +462,8 @@ int main(int argc, char **argv) {
         fail("no window with content appeared in time");
     }
     printf("startup_ms=%.2f\n", shown_ms - exec_ms);
+    /* The CPU time the program spent to get there, all threads. */
+    printf("startup_cpu_ms=%.2f\n", (double)cpu_ns() / 1e6);
     fflush(stdout);
 
     if (idle_ms >= 0) {
@@ -501,7 +503,15 @@ int main(int argc, char **argv) {
         }
     } else {
         kill(child, SIGTERM);
-        waitpid(child, &status, 0);
+        const double deadline = now_ms() + 5000;
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (now_ms() > deadline) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+            usleep(10000);
+        }
     }
     child = 0;
     if (quit_key) {
