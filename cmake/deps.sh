@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: cmake/deps.sh run|test|bench
+# Usage: cmake/deps.sh run|test|bench|screenshot
 set -euo pipefail
 
 # Building and running the calculator.
@@ -8,6 +8,7 @@ run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     fonts-liberation2 fonts-gamaliel
+    libxcb1-dev xdg-utils
 )
 # Building and running every test, on top of the above.
 test_packages=(
@@ -23,12 +24,17 @@ bench_packages=(
     libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev
     xvfb
 )
+# Taking screenshots (tests/screenshot.sh, resources/screenshots/make_screenshot.sh).
+screenshot_packages=(
+    xvfb xauth xdotool imagemagick icewm
+)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+    screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench|screenshot" >&2; exit 2 ;;
 esac
 
 missing=()

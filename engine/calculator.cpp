@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace engine {
 
@@ -135,7 +136,11 @@ void Calculator::Operator_Click(int Index) {
     case 2:
         state_.EntryOperand = state_.Readout;
         ApplyPendingOperation();
-        state_.Readout = text_.ShowValue(state_.Accumulator);
+        // An accumulator that was never set counts as 0; when a refused
+        // operation leaves it so, it shows as 0 rather than a blank readout.
+        state_.Readout = std::holds_alternative<std::monostate>(state_.Accumulator)
+                             ? text_.NumberToText(0.0)
+                             : text_.ShowValue(state_.Accumulator);
         state_.OperandCount = 1;
         break;
     default:

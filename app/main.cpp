@@ -1,0 +1,20 @@
+// Program start: loads and shows the calculator window, centred on the
+// screen. The program ends when its last window is closed.
+
+#include "ui/fonts.h"
+#include "ui/icon.h"
+#include "ui/main/frmMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(true);
+    ui::InstallFontSubstitutions();
+    QApplication::setWindowIcon(ui::CalculatorIcon());
+
+    auto* window = new frmMain; // deletes itself when closed
+    window->Form_Load();
+    window->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// Where the embedded pictures are found at run time.
+
+namespace resources {
+
+// The 32 x 32, 16-colour calculator icon.
+inline constexpr char CalculatorIcon[] = ":/resources/calculator.xpm";
+// The partner logo, 352 x 200 pixels, and its twice-as-large rendering.
+inline constexpr char LogoImage[] = ":/resources/logo.png";
+inline constexpr char LogoImage2x[] = ":/resources/logo@2x.png";
+
+} // namespace resources

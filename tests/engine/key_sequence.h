@@ -1,0 +1,78 @@
+#pragma once
+
+// Drives a Calculator from a key string such as "5 + - 3 =" (keys separated
+// by blanks: 0-9, ".", "/", "+", "X", "-", "=", "%", "C", "CE") and records
+// the readout after every key and every warning it raises.
+
+#include "engine/calculator.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace enginetest {
+
+struct Warning {
+    std::string text;
+    std::string title;
+    friend bool operator==(const Warning&, const Warning&) = default;
+};
+
+class KeyRunner {
+public:
+    explicit KeyRunner(std::string separator);
+
+    // Presses one key by its caption; false for a caption that names no key.
+    bool Press(std::string_view key);
+    // Presses every key of the string; returns the readout after each.
+    std::vector<std::string> PressAll(std::string_view keys);
+
+    engine::Calculator& Calculator() { return calculator_; }
+    const engine::CalculatorState& State() const { return calculator_.State(); }
+    const std::vector<Warning>& Warnings() const { return *warnings_; }
+
+private:
+    // Shared with the callback the calculator holds, so copies stay valid.
+    std::shared_ptr<std::vector<Warning>> warnings_;
+    engine::Calculator calculator_;
+};
+
+// Splits a blank-separated list.
+std::vector<std::string> Split(std::string_view list);
+
+// Writes a table text with "." as separator in another separator: every
+// "." becomes `separator`, and "~" becomes a separator that is not the
+// user's, for rows about a foreign separator.
+std::string WithSeparator(std::string_view text, std::string_view separator);
+
+// A readable test name for a key string: "5 + - 3 =" gives
+// "5_plus_minus_3_eq".
+std::string KeyName(std::string_view keys);
+
+// The separators every table runs with, and their test-name tags.
+struct Separator {
+    std::string_view text;
+    std::string_view name;
+};
+inline constexpr Separator Separators[] = {
+    {".", "point"},
+    {",", "comma"},
+    {"\xD9\xAB", "arabic"}, // U+066B ARABIC DECIMAL SEPARATOR, two bytes
+};
+
+inline void PrintTo(const Separator& separator, std::ostream* out) {
+    *out << '"' << separator.text << '"';
+}
+inline void PrintTo(const Warning& warning, std::ostream* out) {
+    *out << '"' << warning.text << "\" / \"" << warning.title << '"';
+}
+
+// Names a test instance after its separator.
+template <typename ParamInfo>
+std::string SeparatorName(const ParamInfo& info) {
+    return std::string(info.param.name);
+}
+
+} // namespace enginetest

@@ -1,0 +1,28 @@
+// A stand-in for a program that another one starts: it writes the
+// arguments it was given into a new file in the folder named by
+// RECORD_ARGS_DIR, each argument followed by a NUL byte, one file per call,
+// and exits with status 0. The file appears whole (written, then renamed).
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+int main(int argc, char* argv[]) {
+    const char* dir = std::getenv("RECORD_ARGS_DIR");
+    if (!dir || !*dir)
+        return 3;
+    const std::string stem = std::string(dir) + "/call-" + std::to_string(getpid());
+    const std::string partial = stem + ".partial";
+    std::FILE* out = std::fopen(partial.c_str(), "wb");
+    if (!out)
+        return 4;
+    for (int i = 1; i < argc; ++i) {
+        std::fputs(argv[i], out);
+        std::fputc('\0', out);
+    }
+    if (std::fclose(out) != 0)
+        return 5;
+    return std::rename(partial.c_str(), (stem + ".args").c_str()) == 0 ? 0 : 6;
+}

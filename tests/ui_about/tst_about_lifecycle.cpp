@@ -1,0 +1,298 @@
+// The About box beside the calculator window, offscreen with real widgets:
+// opened by About, brought forward by a second click, unloaded alone by its
+// own Exit and close box, surviving the main window's close box, closed by
+// the main window's Exit, and ending the program through a link.
+
+#include "tests/support/recorded_calls.h"
+#include "ui/about/frm_about.h"
+#include "ui/fonts.h"
+#include "ui/icon.h"
+#include "ui/main/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+QList<frmAbout*> OpenAboutBoxes() {
+    QList<frmAbout*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<frmAbout*>(widget); box && box->isVisible())
+            boxes << box;
+    }
+    return boxes;
+}
+
+// What the window system sends when a window's close box is clicked.
+void ClickCloseBox(QWidget* window) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+} // namespace
+
+class tst_about_lifecycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void aboutOpensModelessBox();
+    void secondClickOnlyRaises();
+    void exitOfBoxUnloadsBoxAlone_data();
+    void exitOfBoxUnloadsBoxAlone();
+    void reopenedBoxIsLoadedAfresh();
+    void mainExitClosesBoth_data();
+    void mainExitClosesBoth();
+    void boxSurvivesMainCloseBox();
+    void linkEndsProgram_data();
+    void linkEndsProgram();
+    void launcherMissingKeepsCalculation();
+
+private:
+    void OpenMain();
+    frmAbout* ClickAbout();
+    QPushButton* Button(QWidget* window, const char* name) const {
+        auto* button = window->findChild<QPushButton*>(QString::fromUtf8(name));
+        if (!button)
+            qFatal("no button %s", name);
+        return button;
+    }
+    QString Readout() const {
+        return main_->findChild<QLabel*>(QStringLiteral("Readout"))->text();
+    }
+
+    QPointer<frmMain> main_;
+    std::unique_ptr<QTemporaryDir> records_;
+};
+
+void tst_about_lifecycle::initTestCase() { ui::InstallFontSubstitutions(); }
+
+void tst_about_lifecycle::init() {
+    records_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(records_->isValid());
+    qputenv("RECORD_ARGS_DIR", records_->path().toLocal8Bit());
+    OpenMain();
+}
+
+void tst_about_lifecycle::cleanup() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        widget->close();
+    DeleteClosedWindows();
+    QVERIFY(main_.isNull());
+    QVERIFY(OpenAboutBoxes().isEmpty());
+}
+
+void tst_about_lifecycle::OpenMain() {
+    main_ = new frmMain;
+    main_->Form_Load();
+    main_->show();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+}
+
+// Clicks About and returns the box it opened, with the recording stand-in
+// as its launcher.
+frmAbout* tst_about_lifecycle::ClickAbout() {
+    QTest::mouseClick(Button(main_, "cmdAbout"), Qt::LeftButton);
+    const QList<frmAbout*> boxes = OpenAboutBoxes();
+    if (boxes.size() != 1)
+        return nullptr;
+    boxes.front()->SetLauncherPath(QStringLiteral(RECORD_ARGS_PROGRAM));
+    return boxes.front();
+}
+
+void tst_about_lifecycle::aboutOpensModelessBox() {
+    QVERIFY(OpenAboutBoxes().isEmpty());
+    QPointer<frmAbout> box = ClickAbout();
+    QVERIFY(box);
+    QVERIFY(!box->isModal());
+    QCOMPARE(box->parentWidget(), nullptr);
+    QCOMPARE(box->windowIcon().pixmap(32).toImage(), ui::CalculatorIcon().pixmap(32).toImage());
+    QVERIFY(box->findChild<QLabel*>(QStringLiteral("lblClock"))->text() != QStringLiteral("Clock"));
+
+    // The calculator still takes its keys while the box is open.
+    const QString before = Readout();
+    QTest::mouseClick(Button(main_, "Number(7)"), Qt::LeftButton);
+    QVERIFY(Readout() != before);
+    QVERIFY(Readout().startsWith(u'7'));
+    QVERIFY(box->isVisible());
+}
+
+void tst_about_lifecycle::secondClickOnlyRaises() {
+    QPointer<frmAbout> box = ClickAbout();
+    QVERIFY(box);
+    main_->activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main_.data(), 2000);
+    // Something typed into the box stays: it is not loaded again.
+    auto* text = box->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    text->setPlainText(QStringLiteral("typed"));
+
+    QTest::mouseClick(Button(main_, "cmdAbout"), Qt::LeftButton);
+    QCOMPARE(OpenAboutBoxes().size(), 1);
+    QCOMPARE(OpenAboutBoxes().front(), box.data());
+    QCOMPARE(text->toPlainText(), QStringLiteral("typed"));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(box.data()), 2000);
+}
+
+void tst_about_lifecycle::exitOfBoxUnloadsBoxAlone_data() {
+    QTest::addColumn<bool>("closeBox"); // else the box's Exit button
+    QTest::newRow("Exit") << false;
+    QTest::newRow("close box") << true;
+}
+
+void tst_about_lifecycle::exitOfBoxUnloadsBoxAlone() {
+    QFETCH(bool, closeBox);
+    QPointer<frmAbout> box = ClickAbout();
+    QVERIFY(box);
+    if (closeBox)
+        ClickCloseBox(box);
+    else
+        QTest::mouseClick(Button(box, "cmdExitAbout"), Qt::LeftButton);
+    DeleteClosedWindows();
+    QVERIFY(box.isNull());
+    QVERIFY(main_ && main_->isVisible());
+}
+
+void tst_about_lifecycle::reopenedBoxIsLoadedAfresh() {
+    QPointer<frmAbout> first = ClickAbout();
+    QVERIFY(first);
+    first->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("typed"));
+    QTest::mouseClick(Button(first, "cmdExitAbout"), Qt::LeftButton);
+    DeleteClosedWindows();
+    QVERIFY(first.isNull());
+
+    QPointer<frmAbout> second = ClickAbout();
+    QVERIFY(second);
+    QVERIFY(second->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))
+                ->toPlainText()
+                .startsWith(QStringLiteral("This program is being offered")));
+    QVERIFY(second->findChild<QLabel*>(QStringLiteral("lblClock"))->text()
+            != QStringLiteral("Clock"));
+    QVERIFY(second->findChild<QTimer*>(QStringLiteral("TimerClock"))->isActive());
+}
+
+void tst_about_lifecycle::mainExitClosesBoth_data() {
+    QTest::addColumn<int>("key"); // 0: click Exit
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Exit clicked") << 0 << 0;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier);
+}
+
+void tst_about_lifecycle::mainExitClosesBoth() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QPointer<frmAbout> box = ClickAbout();
+    QVERIFY(box);
+    main_->activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main_.data(), 2000);
+    if (key == 0)
+        QTest::mouseClick(Button(main_, "cmdExit"), Qt::LeftButton);
+    else
+        QTest::keyClick(main_.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // Keys press Exit with a short visible press.
+    QTRY_VERIFY_WITH_TIMEOUT(main_.isNull(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 2000);
+}
+
+// Runs the real event loop: closing the main window by its close box must
+// not end the program while the About box is open; closing the box then
+// does.
+void tst_about_lifecycle::boxSurvivesMainCloseBox() {
+    QPointer<frmAbout> box = ClickAbout();
+    QVERIFY(box);
+    QObject context;
+    bool boxUpAfterMainClosed = false;
+    bool mainGone = false;
+    bool boxUpAtQuit = true;
+    connect(qApp, &QCoreApplication::aboutToQuit, &context,
+            [&] { boxUpAtQuit = box && box->isVisible(); });
+    QTimer::singleShot(0, &context, [&] {
+        ClickCloseBox(main_);
+        QTimer::singleShot(0, &context, [&] {
+            DeleteClosedWindows();
+            mainGone = main_.isNull();
+            boxUpAfterMainClosed = box && box->isVisible();
+            if (box)
+                box->close();
+        });
+    });
+    QTimer::singleShot(5000, &context, [] { QCoreApplication::exit(1); }); // never hang
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(mainGone);
+    QVERIFY2(boxUpAfterMainClosed, "the program ended with the main window");
+    QVERIFY(!boxUpAtQuit);
+}
+
+void tst_about_lifecycle::linkEndsProgram_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("cmdMfdWeb") << QStringLiteral("cmdMfdWeb") << QStringLiteral(PUBLISHER_WEB_URL);
+    QTest::newRow("cmdMfdEmail") << QStringLiteral("cmdMfdEmail")
+                                 << QStringLiteral(PUBLISHER_MAIL_URL);
+    QTest::newRow("lblidSoftwareLink") << QStringLiteral("lblidSoftwareLink")
+                                       << QStringLiteral(PARTNER_WEB_URL);
+}
+
+void tst_about_lifecycle::linkEndsProgram() {
+    QFETCH(QString, control);
+    QFETCH(QString, target);
+    QPointer<frmAbout> box = ClickAbout();
+    QVERIFY(box);
+    QTest::mouseClick(box->findChild<QWidget*>(control), Qt::LeftButton);
+    DeleteClosedWindows();
+    QVERIFY(box.isNull());
+    QVERIFY(main_.isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(test_support::RecordedCalls(records_->path()).size(), 1, 5000);
+    QCOMPARE(test_support::RecordedCalls(records_->path()).front(), QStringList{target});
+}
+
+void tst_about_lifecycle::launcherMissingKeepsCalculation() {
+    for (const char* key : {"Number(1)", "Number(2)", "Operator(1)", "Number(3)"})
+        QTest::mouseClick(Button(main_, key), Qt::LeftButton);
+    const QString readout = Readout();
+
+    QPointer<frmAbout> box = ClickAbout();
+    QVERIFY(box);
+    box->SetLauncherPath(records_->filePath(QStringLiteral("no-such-launcher")));
+    QString warning;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* message = qobject_cast<QMessageBox*>(widget); message && message->isVisible()) {
+                warning = message->text();
+                message->button(QMessageBox::Ok)->click();
+            }
+        }
+    });
+    poll.start(5);
+    QTest::mouseClick(Button(box, "cmdMfdWeb"), Qt::LeftButton);
+    poll.stop();
+    QVERIFY2(warning.contains(QStringLiteral(PUBLISHER_WEB_URL)), qPrintable(warning));
+
+    DeleteClosedWindows();
+    QVERIFY(box && box->isVisible());
+    QVERIFY(main_ && main_->isVisible());
+    QCOMPARE(Readout(), readout);
+    QTest::mouseClick(Button(main_, "Operator(4)"), Qt::LeftButton);
+    QCOMPARE(Readout(), QStringLiteral("15"));
+}
+
+QTEST_MAIN(tst_about_lifecycle)
+#include "tst_about_lifecycle.moc"

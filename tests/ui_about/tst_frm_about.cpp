@@ -1,0 +1,716 @@
+// frmAbout with its real widgets, offscreen: layout, fonts, colours, the
+// disclaimer, the clock, the thank-you box, the keyboard, and the links,
+// which start a recording stand-in in place of the document launcher.
+
+#include "tests/support/recorded_calls.h"
+#include "ui/about/clock_text.h"
+#include "ui/about/disclaimer.h"
+#include "ui/about/frm_about.h"
+#include "ui/about/launcher_path.h"
+#include "ui/fonts.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The disclaimer line by line, as the user reads it.
+const QStringList DisclaimerLines = {
+    QStringLiteral("This program is being offered \"as-is\" with no warranty. "),
+    QStringLiteral("Mirefield Software cannot be held responsible for "),
+    QStringLiteral("any damage this program may cause. This is not a product "),
+    QStringLiteral("of do Rovurara and all bug reports or technical support "),
+    QStringLiteral("should be directed to our homepage or our e-mail "),
+    QStringLiteral("addresses below. We recommend that webmasters link to "),
+    QStringLiteral("our site or offer this program to the public in exchange for "),
+    QStringLiteral("our service."),
+};
+
+struct SeenBox {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttonCount = 0;
+};
+
+// Waits for a message box to be shown, notes what it said and closes it
+// with its OK button.
+class MessageBoxCloser {
+public:
+    MessageBoxCloser() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (!box || !box->isVisible())
+                    continue;
+                seen_.push_back({box->text(), box->windowTitle(), box->icon(),
+                                 box->buttons().size()});
+                if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    box->reject();
+                return;
+            }
+        });
+        timer_.start();
+    }
+    const QList<SeenBox>& Seen() const { return seen_; }
+
+private:
+    QTimer timer_;
+    QList<SeenBox> seen_;
+};
+
+} // namespace
+
+class tst_frm_about : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowProperties();
+    void controlGeometry_data();
+    void controlGeometry();
+    void separatorLines_data();
+    void separatorLines();
+    void fontsAndColours();
+    void handCursor();
+    void disclaimerText();
+    void disclaimerIsEditable();
+
+    void clockAtLoad_data();
+    void clockAtLoad();
+    void clockFollowsTimer();
+    void clockRepaintsOnlyOnChange();
+
+    void thankYouEveryTime();
+    void tabOrder();
+    void enterKey_data();
+    void enterKey();
+    void escapeDoesNothing_data();
+    void escapeDoesNothing();
+    void accessKeys_data();
+    void accessKeys();
+    void closeBoxCloses();
+
+    void linkStartsLauncher_data();
+    void linkStartsLauncher();
+    void linkThroughStartExe();
+    void launcherNotStarted_data();
+    void launcherNotStarted();
+
+    void launcherPath_data();
+    void launcherPath();
+
+private:
+    void OpenBox();
+    template <typename Widget>
+    Widget* Control(const char* name) {
+        auto* widget = about_->findChild<Widget*>(QString::fromUtf8(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QList<QStringList> Calls() const { return test_support::RecordedCalls(records_->path()); }
+
+    QPointer<frmAbout> about_;
+    std::unique_ptr<QTemporaryDir> records_;
+    QDateTime now_;
+};
+
+void tst_frm_about::initTestCase() {
+    ui::InstallFontSubstitutions();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void tst_frm_about::init() {
+    records_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(records_->isValid());
+    qputenv("RECORD_ARGS_DIR", records_->path().toLocal8Bit());
+    now_ = QDateTime(QDate(2026, 12, 22), QTime(14, 5, 9));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void tst_frm_about::cleanup() {
+    delete about_.data();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// Loads and shows a fresh box with the fake clock and the recording
+// stand-in as its launcher.
+void tst_frm_about::OpenBox() {
+    about_ = new frmAbout;
+    about_->SetClock([this] { return now_; });
+    about_->SetLauncherPath(QStringLiteral(RECORD_ARGS_PROGRAM));
+    about_->show();
+    about_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about_));
+}
+
+void tst_frm_about::windowProperties() {
+    OpenBox();
+    QCOMPARE(about_->windowTitle(), QStringLiteral("About Mirefield Software"));
+    QCOMPARE(about_->parent(), nullptr);
+    QCOMPARE(about_->windowType(), Qt::Dialog);
+    QVERIFY(about_->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(!about_->isModal());
+
+    const Qt::WindowFlags flags = about_->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+
+    QCOMPARE(about_->size(), QSize(313, 260));
+    QCOMPARE(about_->minimumSize(), QSize(313, 260));
+    QCOMPARE(about_->maximumSize(), QSize(313, 260));
+
+    const QRect screen = about_->screen()->availableGeometry();
+    const QPoint offset = about_->frameGeometry().center() - screen.center();
+    QVERIFY2(offset.manhattanLength() <= 2, "the box is not centred on the screen");
+
+    QCOMPARE(about_->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(about_->font().pointSizeF(), 8.25);
+}
+
+void tst_frm_about::controlGeometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QRect>("pixels");
+
+    // Twips divided by 15.
+    const auto row = [](const char* name, const char* className, const char* caption,
+                        const char* toolTip, QRect pixels) {
+        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(className)
+                            << QString::fromUtf8(caption) << QString::fromUtf8(toolTip)
+                            << pixels;
+    };
+    row("lblMain", "QLabel", "Larkspire Calculator", "", QRect(8, 16, 297, 33));
+    row("lblNotes", "ui::ClickLabel", "Larkspire Calculator Version 1.6", "",
+        QRect(8, 64, 297, 17));
+    row("Text1", "QPlainTextEdit", "", "", QRect(8, 96, 297, 41));
+    row("lblidSoftwareLink", "ui::ClickLabel", "Click here to launch browser to our web page!", "",
+        QRect(40, 152, 235, 17));
+    row("lblClock", "QLabel", "", "", QRect(9, 186, 297, 17));
+    row("cmdMfdEmail", "QPushButton", "&E-Mail MFD", "Send E-Mail to MFD", QRect(8, 224, 81, 25));
+    row("cmdMfdWeb", "QPushButton", "&MFD Web Page", "Go to MFD Homepage",
+        QRect(112, 224, 89, 25));
+    row("cmdExitAbout", "QPushButton", "E&xit", "Exit About Screen", QRect(224, 224, 81, 25));
+}
+
+void tst_frm_about::controlGeometry() {
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    QFETCH(QRect, pixels);
+    OpenBox();
+    auto* widget = Control<QWidget>(name.toUtf8().constData());
+    QCOMPARE(QString::fromUtf8(widget->metaObject()->className()), className);
+    QCOMPARE(widget->parentWidget(), about_.data());
+    QCOMPARE(widget->geometry(), pixels);
+    QCOMPARE(widget->toolTip(), toolTip);
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        QCOMPARE(button->text(), caption);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (!caption.isEmpty())
+            QCOMPARE(label->text(), caption);
+        QVERIFY(label->alignment().testFlag(Qt::AlignHCenter));
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void tst_frm_about::separatorLines_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("y");
+    QTest::newRow("Line1") << QStringLiteral("Line1") << 8;
+    QTest::newRow("Line2") << QStringLiteral("Line2") << 56;
+    QTest::newRow("Line3") << QStringLiteral("Line3") << 88;
+    QTest::newRow("Line4") << QStringLiteral("Line4") << 144;
+    QTest::newRow("Line5") << QStringLiteral("Line5") << 176;
+    QTest::newRow("Line6") << QStringLiteral("Line6") << 208;
+}
+
+void tst_frm_about::separatorLines() {
+    QFETCH(QString, name);
+    QFETCH(int, y);
+    OpenBox();
+    auto* line = Control<QFrame>(name.toUtf8().constData());
+    // From x 120 to x 4560 twips, one pixel high.
+    QCOMPARE(line->geometry(), QRect(8, y, 296, 1));
+    QCOMPARE(line->frameShape(), QFrame::HLine);
+    QCOMPARE(line->frameShadow(), QFrame::Plain);
+    QCOMPARE(line->lineWidth(), 1);
+
+    // Drawn: the line's one row is in the text colour along its whole length.
+    const QImage image = line->grab().toImage();
+    const QColor ink = line->palette().color(QPalette::WindowText);
+    QCOMPARE(image.pixelColor(0, 0), ink);
+    QCOMPARE(image.pixelColor(image.width() / 2, 0), ink);
+    QCOMPARE(image.pixelColor(image.width() - 1, 0), ink);
+}
+
+void tst_frm_about::fontsAndColours() {
+    OpenBox();
+    auto* title = Control<QLabel>("lblMain");
+    QCOMPARE(title->font().family(), QStringLiteral("Old English Text MT"));
+    QCOMPARE(title->font().pointSizeF(), 20.25);
+    QCOMPARE(QFontInfo(title->font()).family(), QStringLiteral("Gamaliel"));
+
+    auto* link = Control<QLabel>("lblidSoftwareLink");
+    QCOMPARE(link->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(link->font().pointSizeF(), 8.25);
+    QVERIFY(link->font().underline());
+    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    QCOMPARE(link->palette().color(QPalette::Active, QPalette::WindowText), highlight);
+    QCOMPARE(link->palette().color(QPalette::Inactive, QPalette::WindowText), highlight);
+
+    for (const char* name : {"lblNotes", "lblClock", "Text1", "cmdMfdEmail", "cmdMfdWeb",
+                             "cmdExitAbout"}) {
+        const QFont font = Control<QWidget>(name)->font();
+        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.pointSizeF(), 8.25);
+        QVERIFY(!font.underline());
+    }
+    QCOMPARE(QFontInfo(Control<QWidget>("lblNotes")->font()).family(),
+             QStringLiteral("Liberation Sans"));
+
+    // The version line looks like plain text, not like the link.
+    auto* notes = Control<QLabel>("lblNotes");
+    QCOMPARE(notes->palette().color(QPalette::WindowText),
+             about_->palette().color(QPalette::WindowText));
+    QCOMPARE(notes->cursor().shape(), Qt::ArrowCursor);
+
+    auto* text = Control<QPlainTextEdit>("Text1");
+    const QColor scrollBar =
+        QApplication::palette("QScrollBar").color(QPalette::Active, QPalette::Button);
+    QCOMPARE(text->palette().color(QPalette::Active, QPalette::Base), scrollBar);
+    const QImage page = text->viewport()->grab().toImage();
+    QCOMPARE(page.pixelColor(page.width() - 2, page.height() - 2), scrollBar);
+}
+
+void tst_frm_about::handCursor() {
+    OpenBox();
+    const QCursor cursor = Control<QLabel>("lblidSoftwareLink")->cursor();
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.hotSpot(), QPoint(13, 9));
+    const QImage ink = cursor.bitmap().toImage().convertToFormat(QImage::Format_Mono);
+    const QImage mask = cursor.mask().toImage().convertToFormat(QImage::Format_Mono);
+    QCOMPARE(ink.size(), QSize(32, 32));
+    QCOMPARE(mask.size(), QSize(32, 32));
+    // Bit 1 is the ink colour of a bitmap (black); the mask's 1 is opaque.
+    const auto black = [&](int x, int y) { return ink.pixelIndex(x, y) == 1; };
+    const auto opaque = [&](int x, int y) { return mask.pixelIndex(x, y) == 1; };
+    QVERIFY(black(13, 9) && opaque(13, 9));        // the finger tip
+    QVERIFY(!opaque(13, 8));                        // nothing above it
+    QVERIFY(!black(13, 12) && opaque(13, 12));      // the finger is white
+    QVERIFY(black(11, 12) && black(15, 12));        // with its outline
+    QVERIFY(!opaque(0, 0) && !opaque(31, 31));      // the rest is clear
+    QVERIFY(!black(16, 24) && opaque(16, 24));      // a white palm
+}
+
+void tst_frm_about::disclaimerText() {
+    QString shipped;
+    for (const QString& line : DisclaimerLines)
+        shipped += line + QStringLiteral("\r\n");
+    QCOMPARE(QString::fromUtf8(ui::Disclaimer.data(), static_cast<qsizetype>(ui::Disclaimer.size())),
+             shipped);
+
+    OpenBox();
+    auto* text = Control<QPlainTextEdit>("Text1");
+    // Each CR LF is one line end: eight lines and the empty line after the
+    // last line end, with no stray carriage return shown.
+    QCOMPARE(text->blockCount(), 9);
+    for (int i = 0; i < DisclaimerLines.size(); ++i)
+        QCOMPARE(text->document()->findBlockByNumber(i).text(), DisclaimerLines[i]);
+    QCOMPARE(text->document()->findBlockByNumber(8).text(), QString());
+    QCOMPARE(text->toPlainText(), DisclaimerLines.join(u'\n') + u'\n');
+    QVERIFY(!text->toPlainText().contains(u'\r'));
+
+    QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(text->verticalScrollBar()->isVisible());
+}
+
+void tst_frm_about::disclaimerIsEditable() {
+    OpenBox();
+    auto* text = Control<QPlainTextEdit>("Text1");
+    QVERIFY(!text->isReadOnly());
+    text->setFocus();
+    text->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(text, QStringLiteral("Hello "));
+    QVERIFY(text->toPlainText().startsWith(QStringLiteral("Hello This program")));
+
+    // Typing changes only what this box shows: a new box shows the text again.
+    delete about_.data();
+    OpenBox();
+    QVERIFY(Control<QPlainTextEdit>("Text1")->toPlainText().startsWith(
+        QStringLiteral("This program")));
+}
+
+void tst_frm_about::clockAtLoad_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shown");
+    // 22 December 2026, 14:05:09: the locale's short date and its time of
+    // day with seconds.
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                           << QStringLiteral("12/22/26 2:05:09 PM");
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany)
+                           << QStringLiteral("22.12.26 14:05:09");
+    QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                           << QStringLiteral("22/12/2026 14:05:09");
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France)
+                           << QStringLiteral("22/12/2026 14:05:09");
+    QTest::newRow("es_ES, zone in brackets") << QLocale(QLocale::Spanish, QLocale::Spain)
+                                             << QStringLiteral("22/12/26 14:05:09");
+    QTest::newRow("zh_CN, zone first") << QLocale(QLocale::Chinese, QLocale::China)
+                                       << QStringLiteral("2026/12/22 14:05:09");
+}
+
+void tst_frm_about::clockAtLoad() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, shown);
+    QCOMPARE(ui::ClockText(now_, locale), shown);
+
+    QLocale::setDefault(locale);
+    about_ = new frmAbout;
+    about_->SetClock([this] { return now_; });
+    auto* clock = Control<QLabel>("lblClock");
+    QCOMPARE(clock->text(), QStringLiteral("Clock"));
+    about_->show();
+    // Set by the load itself, before any tick of the timer.
+    QCOMPARE(clock->text(), shown);
+}
+
+void tst_frm_about::clockFollowsTimer() {
+    OpenBox();
+    auto* timer = Control<QTimer>("TimerClock");
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 100);
+    auto* clock = Control<QLabel>("lblClock");
+    QCOMPARE(clock->text(), QStringLiteral("12/22/26 2:05:09 PM"));
+
+    now_ = now_.addSecs(1);
+    about_->TimerClock_Timer();
+    QCOMPARE(clock->text(), QStringLiteral("12/22/26 2:05:10 PM"));
+
+    // And the running timer calls it: the next second appears on its own.
+    now_ = now_.addSecs(1);
+    QTRY_COMPARE_WITH_TIMEOUT(clock->text(), QStringLiteral("12/22/26 2:05:11 PM"), 2000);
+}
+
+void tst_frm_about::clockRepaintsOnlyOnChange() {
+    OpenBox();
+    auto* clock = Control<QLabel>("lblClock");
+    about_->findChild<QTimer*>(QStringLiteral("TimerClock"))->stop();
+
+    class PaintCounter : public QObject {
+    public:
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    QCoreApplication::processEvents();
+    clock->installEventFilter(&counter);
+
+    for (int tick = 0; tick < 5; ++tick) {
+        about_->TimerClock_Timer();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(counter.paints, 0);
+
+    now_ = now_.addSecs(1);
+    about_->TimerClock_Timer();
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 2000);
+}
+
+void tst_frm_about::thankYouEveryTime() {
+    OpenBox();
+    MessageBoxCloser closer;
+    auto* notes = Control<QLabel>("lblNotes");
+    for (int click = 1; click <= 3; ++click) {
+        QTest::mouseClick(notes, Qt::LeftButton);
+        QCOMPARE(closer.Seen().size(), click);
+        const SeenBox& box = closer.Seen().back();
+        QCOMPARE(box.text, QStringLiteral("Thank you for downloading your program!"));
+        QCOMPARE(box.title, QStringLiteral("Thanks..."));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttonCount, 1);
+    }
+    QVERIFY(about_ && about_->isVisible());
+    QVERIFY(Calls().isEmpty());
+}
+
+void tst_frm_about::tabOrder() {
+    OpenBox();
+    const QStringList order = {QStringLiteral("cmdExitAbout"), QStringLiteral("cmdMfdWeb"),
+                               QStringLiteral("cmdMfdEmail"), QStringLiteral("Text1")};
+    const QString text = Control<QPlainTextEdit>("Text1")->toPlainText();
+    QCOMPARE(QApplication::focusWidget()->objectName(), order[0]);
+    for (qsizetype step = 1; step <= order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[step % order.size()]);
+    }
+    for (qsizetype step = order.size() - 1; step >= 0; --step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[step]);
+    }
+    // Tab left the disclaimer each time without typing into it.
+    QCOMPARE(Control<QPlainTextEdit>("Text1")->toPlainText(), text);
+}
+
+void tst_frm_about::enterKey_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("startedTarget"); // empty: the box closes without a link
+    QTest::newRow("Exit") << QStringLiteral("cmdExitAbout") << int(Qt::Key_Return) << QString();
+    QTest::newRow("disclaimer") << QStringLiteral("Text1") << int(Qt::Key_Return) << QString();
+    QTest::newRow("disclaimer, keypad") << QStringLiteral("Text1") << int(Qt::Key_Enter)
+                                        << QString();
+    QTest::newRow("web page") << QStringLiteral("cmdMfdWeb") << int(Qt::Key_Return)
+                              << QStringLiteral(PUBLISHER_WEB_URL);
+    QTest::newRow("mail") << QStringLiteral("cmdMfdEmail") << int(Qt::Key_Return)
+                          << QStringLiteral(PUBLISHER_MAIL_URL);
+}
+
+void tst_frm_about::enterKey() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, startedTarget);
+    OpenBox();
+    auto* text = Control<QPlainTextEdit>("Text1");
+    QSignalSpy typed(text, &QPlainTextEdit::textChanged);
+    QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
+    auto* target = Control<QWidget>(focus.toUtf8().constData());
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(typed.size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
+    if (startedTarget.isEmpty()) {
+        QCOMPARE(linked.size(), 0);
+        QVERIFY(Calls().isEmpty());
+    } else {
+        QCOMPARE(linked.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+        QCOMPARE(Calls().front(), QStringList{startedTarget});
+    }
+}
+
+void tst_frm_about::escapeDoesNothing_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("cmdExitAbout") << QStringLiteral("cmdExitAbout");
+    QTest::newRow("cmdMfdWeb") << QStringLiteral("cmdMfdWeb");
+    QTest::newRow("cmdMfdEmail") << QStringLiteral("cmdMfdEmail");
+    QTest::newRow("Text1") << QStringLiteral("Text1");
+}
+
+void tst_frm_about::escapeDoesNothing() {
+    QFETCH(QString, focus);
+    OpenBox();
+    auto* target = Control<QWidget>(focus.toUtf8().constData());
+    target->setFocus();
+    const QString text = Control<QPlainTextEdit>("Text1")->toPlainText();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(about_);
+    QVERIFY(about_->isVisible());
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCOMPARE(Control<QPlainTextEdit>("Text1")->toPlainText(), text);
+    QVERIFY(Calls().isEmpty());
+}
+
+void tst_frm_about::accessKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("startedTarget"); // empty: Exit
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << QString();
+    QTest::newRow("Alt+M") << int(Qt::Key_M) << QStringLiteral(PUBLISHER_WEB_URL);
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << QStringLiteral(PUBLISHER_MAIL_URL);
+}
+
+void tst_frm_about::accessKeys() {
+    QFETCH(int, key);
+    QFETCH(QString, startedTarget);
+    OpenBox();
+    QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
+    QTest::keyClick(about_.data(), Qt::Key(key), Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
+    if (startedTarget.isEmpty()) {
+        QCOMPARE(linked.size(), 0);
+        QVERIFY(Calls().isEmpty());
+    } else {
+        QCOMPARE(linked.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+        QCOMPARE(Calls().front(), QStringList{startedTarget});
+    }
+}
+
+void tst_frm_about::closeBoxCloses() {
+    OpenBox();
+    QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
+    // What the window system sends when the close box is clicked.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(about_->windowHandle(), &close);
+    QVERIFY(close.isAccepted());
+    QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
+    QCOMPARE(linked.size(), 0);
+    QVERIFY(Calls().isEmpty());
+}
+
+void tst_frm_about::linkStartsLauncher_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("cmdMfdWeb") << QStringLiteral("cmdMfdWeb") << QStringLiteral(PUBLISHER_WEB_URL);
+    QTest::newRow("cmdMfdEmail") << QStringLiteral("cmdMfdEmail")
+                                 << QStringLiteral(PUBLISHER_MAIL_URL);
+    QTest::newRow("lblidSoftwareLink") << QStringLiteral("lblidSoftwareLink")
+                                       << QStringLiteral(PARTNER_WEB_URL);
+}
+
+void tst_frm_about::linkStartsLauncher() {
+    QFETCH(QString, control);
+    QFETCH(QString, target);
+    OpenBox();
+    QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
+    bool closedBeforeSignal = false;
+    connect(about_.data(), &frmAbout::LinkFollowed, this,
+            [&] { closedBeforeSignal = about_ && !about_->isVisible(); });
+
+    QTest::mouseClick(Control<QWidget>(control.toUtf8().constData()), Qt::LeftButton);
+    QCOMPARE(linked.size(), 1);
+    QVERIFY2(closedBeforeSignal, "the box must be closed before the main window is asked to");
+    QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+    QCOMPARE(Calls().front(), QStringList{target});
+}
+
+// The whole way: the box starts the real start.exe, which hands the address
+// to xdg-open (here the recording stand-in, first on PATH).
+void tst_frm_about::linkThroughStartExe() {
+    const QTemporaryDir openerDir;
+    QVERIFY(QFile::link(QStringLiteral(RECORD_ARGS_PROGRAM),
+                        QDir(openerDir.path()).filePath(QStringLiteral("xdg-open"))));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", openerDir.path().toLocal8Bit());
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    OpenBox();
+    about_->SetLauncherPath(QStringLiteral(START_EXE));
+    QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
+    QTest::mouseClick(Control<QWidget>("lblidSoftwareLink"), Qt::LeftButton);
+    QCOMPARE(linked.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+    QCOMPARE(Calls().front(), QStringList{QStringLiteral(PARTNER_WEB_URL)});
+}
+
+void tst_frm_about::launcherNotStarted_data() {
+    QTest::addColumn<QString>("launcher"); // a file name in a scratch folder
+    QTest::addColumn<bool>("existsWithoutExecute");
+    QTest::newRow("missing") << QStringLiteral("start.exe") << false;
+    QTest::newRow("not executable") << QStringLiteral("start.exe") << true;
+}
+
+void tst_frm_about::launcherNotStarted() {
+    QFETCH(QString, launcher);
+    QFETCH(bool, existsWithoutExecute);
+    const QTemporaryDir scratch;
+    const QString path = scratch.filePath(launcher);
+    if (existsWithoutExecute) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexit 0\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+    OpenBox();
+    about_->SetLauncherPath(path);
+    QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
+    MessageBoxCloser closer;
+
+    QTest::mouseClick(Control<QWidget>("cmdMfdWeb"), Qt::LeftButton);
+    QCOMPARE(closer.Seen().size(), 1);
+    const SeenBox& box = closer.Seen().front();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.contains(QStringLiteral(PUBLISHER_WEB_URL)), qPrintable(box.text));
+    QCOMPARE(box.buttonCount, 1);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(about_ && about_->isVisible());
+    QCOMPARE(linked.size(), 0);
+    QVERIFY(Calls().isEmpty());
+}
+
+void tst_frm_about::launcherPath_data() {
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QStringList>("present"); // files under the scratch root
+    QTest::addColumn<QString>("expected");    // under the scratch root
+    // The program lives in <root>/bin; its install tree keeps start.exe in
+    // <root>/libexec/calc.
+    QTest::newRow("install tree first")
+        << QString() << QStringList{"libexec/calc/start.exe", "bin/start.exe"}
+        << QStringLiteral("libexec/calc/start.exe");
+    QTest::newRow("beside the program")
+        << QString() << QStringList{"bin/start.exe"} << QStringLiteral("bin/start.exe");
+    QTest::newRow("neither: the install tree's, to fail")
+        << QString() << QStringList{} << QStringLiteral("libexec/calc/start.exe");
+    QTest::newRow("setting, relative to the program")
+        << QStringLiteral("../lib/other/launch") << QStringList{"bin/start.exe"}
+        << QStringLiteral("lib/other/launch");
+}
+
+void tst_frm_about::launcherPath() {
+    QFETCH(QString, configured);
+    QFETCH(QStringList, present);
+    QFETCH(QString, expected);
+    const QTemporaryDir root;
+    const QDir rootDir(root.path());
+    for (const QString& file : present) {
+        QVERIFY(rootDir.mkpath(QFileInfo(file).path()));
+        QFile touch(rootDir.filePath(file));
+        QVERIFY(touch.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(ui::ResolveLauncherPath(configured, rootDir.filePath(QStringLiteral("bin")),
+                                     QStringLiteral("../libexec/calc")),
+             rootDir.filePath(expected));
+
+    // An absolute setting is used as it is.
+    QCOMPARE(ui::ResolveLauncherPath(QStringLiteral("/opt/launch/start"),
+                                     rootDir.filePath(QStringLiteral("bin")),
+                                     QStringLiteral("../libexec/calc")),
+             QStringLiteral("/opt/launch/start"));
+}
+
+QTEST_MAIN(tst_frm_about)
+#include "tst_frm_about.moc"

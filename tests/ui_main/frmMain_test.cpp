@@ -1,0 +1,627 @@
+// The calculator window, driven headless with real clicks and key presses.
+
+#include "ui/about/frm_about.h"
+#include "ui/fonts.h"
+#include "ui/icon.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/partner_host.h"
+#include "ui/main/picture_box.h"
+#include "ui/main/readout_label.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+// The key names used in key sequences, and the controls they stand for.
+QString ControlOf(const QString& key) {
+    static const QHash<QString, QString> operators{
+        {"/", "Operator(0)"}, {"+", "Operator(1)"}, {"X", "Operator(2)"},
+        {"-", "Operator(3)"}, {"=", "Operator(4)"}, {".", "Decimal"},
+        {"%", "Percent"},     {"C", "Cancel"},      {"CE", "CancelEntry"}};
+    if (key.size() == 1 && key.front().isDigit()) {
+        return QStringLiteral("Number(%1)").arg(key);
+    }
+    return operators.value(key);
+}
+
+// Closes the first modal message box that opens, noting what it showed.
+class MessageBoxCatcher : public QObject {
+public:
+    MessageBoxCatcher() {
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            poll_.stop();
+            seen = true;
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            modality = box->windowModality();
+            buttons = box->buttons().size();
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            okPresent = ok != nullptr;
+            if (ok != nullptr) {
+                QTest::mouseClick(ok, Qt::LeftButton);
+            } else {
+                box->reject();
+            }
+        });
+        poll_.start(10);
+    }
+
+    bool seen = false;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::WindowModality modality = Qt::NonModal;
+    qsizetype buttons = 0;
+    bool okPresent = false;
+
+private:
+    QTimer poll_;
+};
+
+} // namespace
+
+class FrmMainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowProperties();
+    void controls_data();
+    void controls();
+    void readoutLook();
+    void accessibility();
+    void tabOrderCycle();
+    void keys_data();
+    void keys();
+    void calculationWithClicks_data();
+    void calculationWithClicks();
+    void divisionByZeroShowsWarning();
+    void exitButtonClosesWindow();
+    void closeBoxClosesWindow();
+    void commaLocaleEndToEnd();
+    void longEntryKeepsItsEndVisible();
+    void copyLeavesOutTrailingSeparator_data();
+    void copyLeavesOutTrailingSeparator();
+    void logoDrawnAtOwnSizeFromTopLeft();
+    void iconStaysSharpWhenEnlarged();
+
+private:
+    void OpenWindow();
+    template <class T = QWidget>
+    T* Control(const QString& name) const {
+        return window_ ? window_->findChild<T*>(name) : nullptr;
+    }
+    ui::ReadoutLabel* Readout() const { return Control<ui::ReadoutLabel>(QStringLiteral("Readout")); }
+    void Click(const QString& keys);
+
+    QPointer<frmMain> window_;
+};
+
+void FrmMainTest::initTestCase() {
+    ui::InstallFontSubstitutions();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void FrmMainTest::OpenWindow() {
+    window_ = new frmMain;
+    window_->Form_Load();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+}
+
+void FrmMainTest::init() { OpenWindow(); }
+
+void FrmMainTest::cleanup() {
+    delete window_;
+    // About opens the About box, which outlives the calculator window.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<frmAbout*>(widget))
+            delete widget;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void FrmMainTest::Click(const QString& keys) {
+    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
+        auto* button = Control<QPushButton>(ControlOf(key));
+        QVERIFY2(button != nullptr, qPrintable(key));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+void FrmMainTest::windowProperties() {
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Quenmoor Calculator"));
+    QVERIFY(window_->isWindow());
+    QVERIFY(window_->parentWidget() == nullptr);
+
+    // Fixed size: the client area as designed, neither larger nor smaller.
+    QCOMPARE(window_->size(), QSize(517, 215));
+    QCOMPARE(window_->minimumSize(), QSize(517, 215));
+    QCOMPARE(window_->maximumSize(), QSize(517, 215));
+
+    const Qt::WindowFlags flags = window_->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QCOMPARE(window_->windowType(), Qt::Window); // a plain window: shown in the taskbar
+
+    const QFont font = window_->font();
+    QCOMPARE(font.family(), QStringLiteral("System"));
+    QCOMPARE(font.pointSizeF(), 9.75);
+    QVERIFY(font.bold());
+
+    const QIcon icon = window_->windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+
+    // Centred on the screen it opened on.
+    const QPoint screenCentre = window_->screen()->availableGeometry().center();
+    const QPoint windowCentre = window_->frameGeometry().center();
+    const QPoint offset = screenCentre - windowCentre; // rounding of odd sizes aside
+    QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
+             qPrintable(QStringLiteral("window centre %1,%2, screen centre %3,%4")
+                            .arg(windowCentre.x()).arg(windowCentre.y())
+                            .arg(screenCentre.x()).arg(screenCentre.y())));
+}
+
+void FrmMainTest::controls_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("spoken");
+
+    // Positions in twips, as the window was designed; 15 twips to a pixel.
+    const QString host = QString::fromUtf8(build::PartnerHostText);
+    struct Row {
+        const char* name;
+        const char* kind;
+        QString caption;
+        int left, top, width, height;
+        const char* family;
+        double points;
+        bool bold;
+        const char* spoken;
+    };
+    const Row rows[] = {
+        {"Readout", "QLabel", "0.", 120, 105, 3000, 375, "MS Sans Serif", 12.0, true, "Display"},
+        {"Number(7)", "QPushButton", "7", 120, 600, 480, 480, "System", 9.75, true, "Seven"},
+        {"Number(8)", "QPushButton", "8", 720, 600, 480, 480, "System", 9.75, true, "Eight"},
+        {"Number(9)", "QPushButton", "9", 1320, 600, 480, 480, "System", 9.75, true, "Nine"},
+        {"Cancel", "QPushButton", "C", 2040, 600, 480, 480, "System", 9.75, true, "Clear"},
+        {"CancelEntry", "QPushButton", "CE", 2640, 600, 480, 480, "System", 9.75, true, "Clear entry"},
+        {"Number(4)", "QPushButton", "4", 120, 1200, 480, 480, "System", 9.75, true, "Four"},
+        {"Number(5)", "QPushButton", "5", 720, 1200, 480, 480, "System", 9.75, true, "Five"},
+        {"Number(6)", "QPushButton", "6", 1320, 1200, 480, 480, "System", 9.75, true, "Six"},
+        {"Operator(1)", "QPushButton", "+", 2040, 1200, 480, 480, "System", 9.75, true, "Add"},
+        {"Operator(3)", "QPushButton", "-", 2640, 1200, 480, 480, "System", 9.75, true, "Subtract"},
+        {"Number(1)", "QPushButton", "1", 120, 1800, 480, 480, "System", 9.75, true, "One"},
+        {"Number(2)", "QPushButton", "2", 720, 1800, 480, 480, "System", 9.75, true, "Two"},
+        {"Number(3)", "QPushButton", "3", 1320, 1800, 480, 480, "System", 9.75, true, "Three"},
+        {"Operator(2)", "QPushButton", "X", 2040, 1800, 480, 480, "System", 9.75, true, "Multiply"},
+        {"Operator(0)", "QPushButton", "/", 2640, 1800, 480, 480, "System", 9.75, true, "Divide"},
+        {"Number(0)", "QPushButton", "0", 120, 2400, 1080, 480, "System", 9.75, true, "Zero"},
+        {"Decimal", "QPushButton", ".", 1320, 2400, 480, 480, "System", 9.75, true, "Decimal point"},
+        {"Operator(4)", "QPushButton", "=", 2040, 2400, 480, 480, "System", 9.75, true, "Equals"},
+        {"Percent", "QPushButton", "%", 2640, 2400, 480, 480, "System", 9.75, true, "Percent"},
+        {"Picture1", "QFrame", "", 3240, 120, 4455, 2535, "System", 9.75, true, "Partner logo"},
+        {"cmdAbout", "QPushButton", "&About", 5160, 2760, 1095, 375, "System", 9.75, true, "About"},
+        {"cmdExit", "QPushButton", "E&xit", 6480, 2760, 1095, 375, "System", 9.75, true, "Exit"},
+        {"Label1", "QLabel", host, 3315, 2820, 1575, 255, "Arial", 8.25, false, ""},
+    };
+    for (const Row& row : rows) {
+        QTest::newRow(row.name) << row.kind << row.caption << row.left << row.top << row.width
+                                << row.height << row.family << row.points << row.bold << row.spoken;
+    }
+}
+
+void FrmMainTest::controls() {
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(QString, spoken);
+
+    QWidget* widget = Control(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(widget != nullptr);
+    QVERIFY(widget->inherits(kind.toLatin1().constData()));
+    QCOMPARE(widget->parentWidget(), window_.data());
+    QVERIFY(widget->isVisible());
+    QCOMPARE(widget->geometry(), QRect(left / 15, top / 15, width / 15, height / 15));
+
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(widget->focusPolicy(), Qt::StrongFocus);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->toolTip().isEmpty()) {
+            QCOMPARE(label->text(), caption);
+        } else { // a text too wide for the label: its start, and the whole in the tooltip
+            QCOMPARE(label->toolTip(), caption);
+            QVERIFY(label->text().endsWith(QChar(0x2026)));
+            QVERIFY(caption.startsWith(label->text().chopped(1)));
+        }
+        QCOMPARE(widget->focusPolicy(), Qt::NoFocus); // labels never take the focus
+        QVERIFY(!label->wordWrap());
+    }
+
+    QCOMPARE(widget->font().family(), family);
+    QCOMPARE(widget->font().pointSizeF(), points);
+    QCOMPARE(widget->font().bold(), bold);
+    if (!spoken.isEmpty()) {
+        QCOMPARE(widget->accessibleName(), spoken);
+    }
+}
+
+void FrmMainTest::readoutLook() {
+    ui::ReadoutLabel* readout = Readout();
+    QVERIFY(readout != nullptr);
+    QCOMPARE(readout->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QVERIFY(readout->autoFillBackground());
+    QCOMPARE(readout->palette().color(readout->backgroundRole()), QColor(Qt::white));
+    QCOMPARE(readout->palette().color(readout->foregroundRole()), QColor(Qt::black));
+    QCOMPARE(readout->frameShadow(), QFrame::Sunken);
+    QVERIFY(readout->frameShape() != QFrame::NoFrame);
+    QCOMPARE(readout->lineWidth(), 1);
+
+    // Right-aligned: the painted text ends near the right border, and the
+    // left part of the label stays white.
+    const QImage image = readout->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const auto dark = [&](int x) {
+        for (int y = 3; y < readout->height() - 3; ++y) {
+            if (qGray(image.pixel(qRound(x * ratio), qRound(y * ratio))) < 128) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool textNearRight = false;
+    for (int x = readout->width() - 20; x < readout->width() - 2; ++x) {
+        textNearRight = textNearRight || dark(x);
+    }
+    bool textOnLeft = false;
+    for (int x = 3; x < readout->width() / 2; ++x) {
+        textOnLeft = textOnLeft || dark(x);
+    }
+    QVERIFY(textNearRight);
+    QVERIFY(!textOnLeft);
+}
+
+void FrmMainTest::accessibility() {
+    QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
+    QVERIFY(readout != nullptr);
+    QCOMPARE(readout->text(QAccessible::Name), QStringLiteral("Display"));
+    QCOMPARE(readout->text(QAccessible::Value), QStringLiteral("0."));
+    Click(QStringLiteral("1 2"));
+    QCOMPARE(readout->text(QAccessible::Value), QStringLiteral("12."));
+
+    QAccessibleInterface* multiply = QAccessible::queryAccessibleInterface(Control(QStringLiteral("Operator(2)")));
+    QVERIFY(multiply != nullptr);
+    QCOMPARE(multiply->text(QAccessible::Name), QStringLiteral("Multiply"));
+    QCOMPARE(multiply->role(), QAccessible::Button);
+
+    QAccessibleInterface* logo = QAccessible::queryAccessibleInterface(Control(QStringLiteral("Picture1")));
+    QVERIFY(logo != nullptr);
+    QCOMPARE(logo->role(), QAccessible::Graphic);
+    QCOMPARE(logo->text(QAccessible::Name), QStringLiteral("Partner logo"));
+
+    QAccessibleInterface* host = QAccessible::queryAccessibleInterface(Control(QStringLiteral("Label1")));
+    QVERIFY(host != nullptr);
+    QCOMPARE(host->text(QAccessible::Name), QString::fromUtf8(build::PartnerHostText));
+}
+
+void FrmMainTest::tabOrderCycle() {
+    const QStringList order{
+        "Number(0)", "Number(1)", "Number(2)", "Number(3)", "Number(4)", "Number(5)",
+        "Number(6)", "Number(7)", "Number(8)", "Number(9)", "Cancel", "CancelEntry",
+        "Operator(1)", "Operator(3)", "Operator(2)", "Operator(0)", "Operator(4)", "Percent",
+        "Decimal", "cmdAbout", "cmdExit", "Picture1"};
+
+    QVERIFY(QApplication::focusWidget() != nullptr);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.front());
+
+    // Forward round the whole cycle and back to the start.
+    for (int step = 1; step <= order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.at(step % order.size()));
+    }
+    // Backwards from the start reaches the logo box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.back());
+}
+
+void FrmMainTest::keys_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("readout"); // afterwards, when the window stays
+    QTest::addColumn<bool>("exits");
+    QTest::addColumn<int>("aboutClicks");
+
+    const int none = Qt::NoModifier;
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Enter presses the focused digit") << "Number(7)" << int(Qt::Key_Return) << none << "7." << false << 0;
+    QTest::newRow("keypad Enter presses the focused digit") << "Number(3)" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "3." << false << 0;
+    QTest::newRow("Enter at start types 0") << "Number(0)" << int(Qt::Key_Return) << none << "0." << false << 0;
+    QTest::newRow("Enter presses the focused decimal point") << "Decimal" << int(Qt::Key_Return) << none << "0." << false << 0;
+    QTest::newRow("Enter presses the focused About") << "cmdAbout" << int(Qt::Key_Return) << none << "0." << false << 1;
+    QTest::newRow("Enter on Exit") << "cmdExit" << int(Qt::Key_Return) << none << "" << true << 0;
+    QTest::newRow("Enter on the logo presses Exit") << "Picture1" << int(Qt::Key_Return) << none << "" << true << 0;
+    QTest::newRow("Space presses the focused digit") << "Number(5)" << int(Qt::Key_Space) << none << "5." << false << 0;
+    QTest::newRow("Space presses the focused minus") << "Operator(3)" << int(Qt::Key_Space) << none << "-0." << false << 0;
+    QTest::newRow("Space on the logo does nothing") << "Picture1" << int(Qt::Key_Space) << none << "0." << false << 0;
+    QTest::newRow("Escape on a digit") << "Number(0)" << int(Qt::Key_Escape) << none << "" << true << 0;
+    QTest::newRow("Escape on an operator") << "Operator(2)" << int(Qt::Key_Escape) << none << "" << true << 0;
+    QTest::newRow("Escape on About") << "cmdAbout" << int(Qt::Key_Escape) << none << "" << true << 0;
+    QTest::newRow("Escape on the logo") << "Picture1" << int(Qt::Key_Escape) << none << "" << true << 0;
+    QTest::newRow("Alt+X on a digit") << "Number(4)" << int(Qt::Key_X) << alt << "" << true << 0;
+    QTest::newRow("Alt+X on the logo") << "Picture1" << int(Qt::Key_X) << alt << "" << true << 0;
+    QTest::newRow("Alt+A on a digit") << "Number(4)" << int(Qt::Key_A) << alt << "0." << false << 1;
+    QTest::newRow("typed digit does nothing") << "Number(0)" << int(Qt::Key_7) << none << "0." << false << 0;
+    QTest::newRow("typed plus does nothing") << "Number(0)" << int(Qt::Key_Plus) << none << "0." << false << 0;
+    QTest::newRow("typed X does nothing") << "Number(0)" << int(Qt::Key_X) << none << "0." << false << 0;
+}
+
+void FrmMainTest::keys() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, readout);
+    QFETCH(bool, exits);
+    QFETCH(int, aboutClicks);
+
+    QWidget* target = Control(focus);
+    QVERIFY(target != nullptr);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    auto* about = Control<QPushButton>(QStringLiteral("cmdAbout"));
+    auto* exit = Control<QPushButton>(QStringLiteral("cmdExit"));
+    QSignalSpy aboutSpy(about, &QPushButton::clicked);
+
+    QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+
+    if (exits) {
+        QTRY_VERIFY_WITH_TIMEOUT(window_.isNull(), 2000);
+        return;
+    }
+    // Exit's delayed click would have pressed it down at once.
+    QVERIFY(!exit->isDown());
+    QTRY_COMPARE_WITH_TIMEOUT(aboutSpy.count(), aboutClicks, 2000);
+    QVERIFY(!window_.isNull());
+    QCOMPARE(Readout()->text(), readout);
+}
+
+void FrmMainTest::calculationWithClicks_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("readout");
+
+    QTest::newRow("sum") << "1 2 + 3 =" << "15";
+    QTest::newRow("left to right") << "2 + 3 X 4 =" << "20";
+    QTest::newRow("minus starts a negative number") << "- 5 + 2 =" << "-3";
+    QTest::newRow("fifteen digits") << "1 / 3 =" << "0.333333333333333";
+    QTest::newRow("decimals") << "0 . 1 + 0 . 2 =" << "0.3";
+    QTest::newRow("percent") << "8 + 2 % =" << "0.16";
+    QTest::newRow("clear entry keeps the calculation") << "7 + CE 2 =" << "9";
+    QTest::newRow("clear restarts") << "9 + 4 C 2 + 2 =" << "4";
+    QTest::newRow("number being typed") << "0 0 7" << "007.";
+}
+
+void FrmMainTest::calculationWithClicks() {
+    QFETCH(QString, keys);
+    QFETCH(QString, readout);
+    Click(keys);
+    QCOMPARE(Readout()->text(), readout);
+}
+
+void FrmMainTest::divisionByZeroShowsWarning() {
+    Click(QStringLiteral("5 / 0"));
+    MessageBoxCatcher box;
+    Click(QStringLiteral("="));
+
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QStringLiteral("Can't divide by zero"));
+    QCOMPARE(box.title, QStringLiteral("Calculator"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, 1);
+    QVERIFY(box.okPresent);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+    // The calculation goes on with the accumulator shown.
+    QVERIFY(!window_.isNull());
+    QCOMPARE(Readout()->text(), QStringLiteral("5."));
+    Click(QStringLiteral("C 2"));
+    QCOMPARE(Readout()->text(), QStringLiteral("2."));
+}
+
+void FrmMainTest::exitButtonClosesWindow() {
+    QTest::mouseClick(Control(QStringLiteral("cmdExit")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(window_.isNull(), 2000);
+    // No window is left, so the program ends.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+    }
+}
+
+void FrmMainTest::closeBoxClosesWindow() {
+    QVERIFY(window_->windowHandle() != nullptr);
+    window_->windowHandle()->close(); // as the window manager's close box does
+    QTRY_VERIFY_WITH_TIMEOUT(window_.isNull(), 2000);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+    }
+}
+
+void FrmMainTest::commaLocaleEndToEnd() {
+    delete window_;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    window_ = new frmMain;
+    QCOMPARE(Readout()->text(), QStringLiteral("0.")); // as designed, until loaded
+    window_->Form_Load();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+
+    QCOMPARE(Readout()->text(), QStringLiteral("0,"));
+    Click(QStringLiteral("1 . 5"));
+    QCOMPARE(Readout()->text(), QStringLiteral("1,5"));
+    Click(QStringLiteral("+ 1 ="));
+    QCOMPARE(Readout()->text(), QStringLiteral("2,5"));
+    Click(QStringLiteral("C 1 2"));
+    QCOMPARE(Readout()->text(), QStringLiteral("12,"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    // The key keeps its caption; only the readout speaks the user's locale.
+    QCOMPARE(Control<QPushButton>(QStringLiteral("Decimal"))->text(), QStringLiteral("."));
+}
+
+void FrmMainTest::longEntryKeepsItsEndVisible() {
+    ui::ReadoutLabel* readout = Readout();
+    const QSize windowSize = window_->size();
+    const QRect readoutGeometry = readout->geometry();
+
+    QString typed;
+    for (int i = 0; i < 40; ++i) {
+        const QString digit = QString::number((i % 9) + 1);
+        Click(digit);
+        typed += digit;
+    }
+    Click(QStringLiteral("8"));
+    typed += QStringLiteral("8");
+    const QString full = typed + QStringLiteral(".");
+
+    QCOMPARE(readout->text(), full);
+    QVERIFY(readout->IsCut());
+    const QString shown = readout->ShownText();
+    QVERIFY2(shown.startsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QStringLiteral("48.")), qPrintable(shown));
+    QVERIFY(readout->fontMetrics().horizontalAdvance(shown) <= readout->contentsRect().width());
+    QCOMPARE(readout->toolTip(), full);
+
+    // Nothing grows.
+    QCOMPARE(window_->size(), windowSize);
+    QCOMPARE(readout->geometry(), readoutGeometry);
+
+    // A short readout again shows whole, without a tooltip.
+    Click(QStringLiteral("C"));
+    QCOMPARE(readout->ShownText(), QStringLiteral("0."));
+    QVERIFY(readout->toolTip().isEmpty());
+}
+
+void FrmMainTest::copyLeavesOutTrailingSeparator_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("number being typed") << "1 2" << "12";
+    QTest::newRow("zero readout") << "" << "0";
+    QTest::newRow("fraction") << "1 . 5" << "1.5";
+    QTest::newRow("result") << "1 / 4 =" << "0.25";
+    QTest::newRow("negative zero") << "-" << "-0";
+}
+
+void FrmMainTest::copyLeavesOutTrailingSeparator() {
+    QFETCH(QString, keys);
+    QFETCH(QString, copied);
+    Click(keys);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+
+    // The readout's context menu offers the same copy.
+    ui::ReadoutLabel* readout = Readout();
+    QCOMPARE(readout->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(readout->actions().size(), 1);
+    QAction* copy = readout->actions().front();
+    QCOMPARE(copy->text(), QStringLiteral("&Copy"));
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+}
+
+void FrmMainTest::logoDrawnAtOwnSizeFromTopLeft() {
+    auto* box = Control<ui::PictureBox>(QStringLiteral("Picture1"));
+    QVERIFY(box != nullptr);
+    QCOMPARE(box->PictureSize(), QSize(352, 200));
+    Control(QStringLiteral("Number(0)"))->setFocus(); // no focus frame over the picture
+
+    const qreal ratio = box->devicePixelRatioF();
+    QImage logo(ratio > 1.0 ? QStringLiteral(":/resources/logo@2x.png")
+                            : QStringLiteral(":/resources/logo.png"));
+    QVERIFY(!logo.isNull());
+    QCOMPARE(logo.size(), QSize(352, 200) * qRound(ratio));
+    const QImage shown = box->grab().toImage();
+    QCOMPARE(shown.size(), box->size() * qRound(ratio));
+
+    // Picture pixels sit unscaled from the top-left of the inside of the box,
+    // up to its right and bottom edges, where the rest is cut off.
+    const QPoint origin = box->contentsRect().topLeft() * qRound(ratio);
+    const QRect inside(box->contentsRect().topLeft() * qRound(ratio),
+                       box->contentsRect().size() * qRound(ratio));
+    QVERIFY(inside.width() < logo.width());
+    QVERIFY(inside.height() < logo.height());
+    int compared = 0;
+    for (int y = 0; y < inside.height(); y += 7) {
+        for (int x = 0; x < inside.width(); x += 11) {
+            QCOMPARE(shown.pixelColor(origin + QPoint(x, y)).rgb(), logo.pixelColor(x, y).rgb());
+            ++compared;
+        }
+    }
+    const QPoint lastInside(inside.width() - 1, inside.height() - 1);
+    QCOMPARE(shown.pixelColor(origin + lastInside).rgb(), logo.pixelColor(lastInside).rgb());
+    QVERIFY(compared > 100);
+}
+
+void FrmMainTest::iconStaysSharpWhenEnlarged() {
+    const QIcon icon = ui::CalculatorIcon();
+    const QImage picture = icon.pixmap(QSize(32, 32), 1.0).toImage();
+    QCOMPARE(picture.size(), QSize(32, 32));
+
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            colours.insert(picture.pixel(x, y));
+        }
+    }
+    QVERIFY(colours.size() <= 16 + 1); // 16 colours and the transparent surround
+
+    // Twice as large, every pixel is one of the picture's own: no blur.
+    const QImage doubled = icon.pixmap(QSize(32, 32), 2.0).toImage();
+    QCOMPARE(doubled.size(), QSize(64, 64));
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            QCOMPARE(doubled.pixel(x, y), picture.pixel(x / 2, y / 2));
+        }
+    }
+}
+
+QTEST_MAIN(FrmMainTest)
+#include "frmMain_test.moc"

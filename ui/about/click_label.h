@@ -1,0 +1,26 @@
+#pragma once
+
+// A label that reports a click: the left button pressed and released over
+// it, as a button would.
+
+#include <QLabel>
+
+namespace ui {
+
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace ui

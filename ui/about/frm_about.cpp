@@ -1,0 +1,337 @@
+#include "ui/about/frm_about.h"
+
+#include "ui/about/click_label.h"
+#include "ui/about/clock_text.h"
+#include "ui/about/disclaimer.h"
+#include "ui/about/launcher_path.h"
+#include "ui/about/link_settings.h"
+#include "ui/icon.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCursor>
+#include <QFileInfo>
+#include <QFont>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+#ifdef CALCULATOR_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+enum class Kind { Label, ClickLabel, TextBox, Button, Line };
+
+struct Control {
+    Kind kind;
+    const char* name;
+    const char* caption;
+    const char* toolTip;
+    int left, top, width, height; // twips from the top-left of the client area
+};
+
+// Every control of the box, from top to bottom. The separator lines run
+// from x 120 to x 4560 and are one pixel (15 twips) high.
+constexpr Control Controls[] = {
+    {Kind::Line, "Line1", "", "", 120, 120, 4440, 15},
+    {Kind::Label, "lblMain", "Larkspire Calculator", "", 120, 240, 4455, 495},
+    {Kind::Line, "Line2", "", "", 120, 840, 4440, 15},
+    {Kind::ClickLabel, "lblNotes", "Larkspire Calculator Version 1.6", "", 120, 960, 4455, 255},
+    {Kind::Line, "Line3", "", "", 120, 1320, 4440, 15},
+    {Kind::TextBox, "Text1", "", "", 120, 1440, 4455, 615},
+    {Kind::Line, "Line4", "", "", 120, 2160, 4440, 15},
+    {Kind::ClickLabel, "lblidSoftwareLink", "Click here to launch browser to our web page!", "",
+     600, 2280, 3525, 255},
+    {Kind::Line, "Line5", "", "", 120, 2640, 4440, 15},
+    {Kind::Label, "lblClock", "Clock", "", 135, 2790, 4455, 255},
+    {Kind::Line, "Line6", "", "", 120, 3120, 4440, 15},
+    {Kind::Button, "cmdMfdEmail", "&E-Mail MFD", "Send E-Mail to MFD", 120, 3360, 1215, 375},
+    {Kind::Button, "cmdMfdWeb", "&MFD Web Page", "Go to MFD Homepage", 1680, 3360, 1335, 375},
+    {Kind::Button, "cmdExitAbout", "E&xit", "Exit About Screen", 3360, 3360, 1215, 375},
+};
+
+constexpr int ClientWidthTwips = 4695;
+constexpr int ClientHeightTwips = 3900;
+constexpr int ClockIntervalMs = 100;
+// The finger tip of the hand cursor.
+constexpr int HandHotX = 13;
+constexpr int HandHotY = 9;
+
+QFont DialogFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QWidget* MakeControl(const Control& control, QWidget* parent) {
+    const QString caption = QString::fromUtf8(control.caption);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case Kind::Label:
+    case Kind::ClickLabel: {
+        auto* label = control.kind == Kind::Label ? new QLabel(caption, parent)
+                                                  : new ui::ClickLabel(caption, parent);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setWordWrap(true);
+        widget = label;
+        break;
+    }
+    case Kind::TextBox:
+        widget = new QPlainTextEdit(caption, parent);
+        break;
+    case Kind::Button:
+        widget = new QPushButton(caption, parent);
+        break;
+    case Kind::Line: {
+        auto* line = new QFrame(parent);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Plain);
+        line->setLineWidth(1);
+        widget = line;
+        break;
+    }
+    }
+    widget->setObjectName(QString::fromUtf8(control.name));
+    widget->setToolTip(QString::fromUtf8(control.toolTip));
+    widget->setGeometry(ui::TwipsRect(control.left, control.top, control.width, control.height));
+    return widget;
+}
+
+template <typename Widget>
+Widget* Child(const QWidget* parent, const char* name) {
+    auto* widget = parent->findChild<Widget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+    if (!widget)
+        qFatal("frmAbout: the control table has no %s", name);
+    return widget;
+}
+
+QCursor HandCursor() {
+    const QBitmap hand(QStringLiteral(":/resources/hand_cursor.xbm"));
+    const QBitmap mask(QStringLiteral(":/resources/hand_cursor_mask.xbm"));
+    return QCursor(hand, mask, HandHotX, HandHotY);
+}
+
+} // namespace
+
+frmAbout::frmAbout()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      launcherPath_(ui::LauncherPath()),
+      clock_(&QDateTime::currentDateTime) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("About Mirefield Software"));
+    setWindowIcon(ui::CalculatorIcon());
+    setFont(DialogFont());
+    setFixedSize(ui::TwipsToPixels(ClientWidthTwips), ui::TwipsToPixels(ClientHeightTwips));
+    setSizeGripEnabled(false);
+
+    BuildControls();
+    ApplySystemColours();
+
+    TimerClock = new QTimer(this);
+    TimerClock->setObjectName(QStringLiteral("TimerClock"));
+    TimerClock->setInterval(ClockIntervalMs);
+    connect(TimerClock, &QTimer::timeout, this, &frmAbout::TimerClock_Timer);
+
+    connect(lblNotes, &ui::ClickLabel::clicked, this, &frmAbout::lblNotes_Click);
+    connect(lblidSoftwareLink, &ui::ClickLabel::clicked, this, &frmAbout::lblidSoftwareLink_Click);
+    connect(cmdExitAbout, &QPushButton::clicked, this, &frmAbout::cmdExitAbout_Click);
+    connect(cmdMfdWeb, &QPushButton::clicked, this, &frmAbout::cmdMfdWeb_Click);
+    connect(cmdMfdEmail, &QPushButton::clicked, this, &frmAbout::cmdMfdEmail_Click);
+}
+
+void frmAbout::BuildControls() {
+    for (const Control& control : Controls)
+        MakeControl(control, this);
+
+    lblMain = Child<QLabel>(this, "lblMain");
+    lblNotes = Child<ui::ClickLabel>(this, "lblNotes");
+    Text1 = Child<QPlainTextEdit>(this, "Text1");
+    lblidSoftwareLink = Child<ui::ClickLabel>(this, "lblidSoftwareLink");
+    lblClock = Child<QLabel>(this, "lblClock");
+    cmdMfdEmail = Child<QPushButton>(this, "cmdMfdEmail");
+    cmdMfdWeb = Child<QPushButton>(this, "cmdMfdWeb");
+    cmdExitAbout = Child<QPushButton>(this, "cmdExitAbout");
+
+    QFont titleFont(QStringLiteral("Old English Text MT"));
+    titleFont.setPointSizeF(20.25);
+    lblMain->setFont(titleFont);
+
+    QFont linkFont = DialogFont();
+    linkFont.setUnderline(true);
+    lblidSoftwareLink->setFont(linkFont);
+    lblidSoftwareLink->setCursor(HandCursor());
+
+    // Qt keeps each CR LF line end as one paragraph break.
+    Text1->setPlainText(QString::fromUtf8(ui::Disclaimer.data(),
+                                          static_cast<qsizetype>(ui::Disclaimer.size())));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setTabChangesFocus(true);
+    Text1->installEventFilter(this);
+
+    cmdExitAbout->setDefault(true);
+    setTabOrder(cmdExitAbout, cmdMfdWeb);
+    setTabOrder(cmdMfdWeb, cmdMfdEmail);
+    setTabOrder(cmdMfdEmail, Text1);
+    setTabOrder(Text1, cmdExitAbout);
+    cmdExitAbout->setFocus();
+}
+
+// The disclaimer stands on the scroll-bar colour of the system, the link
+// in its highlight colour.
+void frmAbout::ApplySystemColours() {
+    const QPalette scrollBar = QApplication::palette("QScrollBar");
+    QPalette text = Text1->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        text.setBrush(group, QPalette::Base, scrollBar.brush(group, QPalette::Button));
+    Text1->setPalette(text);
+
+    QPalette link = lblidSoftwareLink->palette();
+    const QBrush highlight = link.brush(QPalette::Active, QPalette::Highlight);
+    link.setBrush(QPalette::Active, QPalette::WindowText, highlight);
+    link.setBrush(QPalette::Inactive, QPalette::WindowText, highlight);
+    lblidSoftwareLink->setPalette(link);
+}
+
+void frmAbout::showEvent(QShowEvent* event) {
+    if (!loaded_) {
+        loaded_ = true;
+        CentreOnScreen();
+        KeepOutOfTaskbar();
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+}
+
+void frmAbout::CentreOnScreen() {
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(where->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+// The box is not shown in the taskbar. On X11 this is the window state
+// _NET_WM_STATE_SKIP_TASKBAR, set before the window is mapped; Qt merges
+// the window states it sets itself with the ones already there.
+void frmAbout::KeepOutOfTaskbar() {
+#ifdef CALCULATOR_HAVE_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const auto intern = [connection](const char* name) -> xcb_atom_t {
+        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(
+            connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    };
+    const xcb_atom_t state = intern("_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = intern("_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(winId()),
+                        state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+    xcb_flush(connection);
+#endif
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event) {
+    // Escape does nothing here: the box has no cancel button, so the key
+    // that would reject a dialog is taken before QDialog sees it.
+    if (event->matches(QKeySequence::Cancel) || event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Enter in the disclaimer presses the default button instead of starting a
+// new line.
+bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            cmdExitAbout->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmAbout::Form_Load() {
+    ShowClock();
+    TimerClock->start();
+}
+
+void frmAbout::TimerClock_Timer() { ShowClock(); }
+
+// The label is only given a new text when the shown text changes, so it is
+// repainted once a second, not ten times.
+void frmAbout::ShowClock() {
+    const QString text = ui::ClockText(clock_(), QLocale());
+    if (lblClock->text() != text)
+        lblClock->setText(text);
+}
+
+void frmAbout::lblNotes_Click() {
+    QMessageBox thanks(QMessageBox::NoIcon, QStringLiteral("Thanks..."),
+                       QStringLiteral("Thank you for downloading your program!"), QMessageBox::Ok,
+                       this);
+    thanks.exec();
+}
+
+void frmAbout::cmdExitAbout_Click() { close(); }
+
+void frmAbout::cmdMfdWeb_Click() { OpenLink(QString::fromUtf8(ui::links::PublisherWebUrl)); }
+
+void frmAbout::cmdMfdEmail_Click() { OpenLink(QString::fromUtf8(ui::links::PublisherMailUrl)); }
+
+void frmAbout::lblidSoftwareLink_Click() { OpenLink(QString::fromUtf8(ui::links::PartnerWebUrl)); }
+
+// Hands the target to the document launcher as its one argument (no shell
+// in between), without waiting for it, then closes the box and asks the
+// main window to close. When the launcher cannot be started, the user is
+// told which address could not be opened and both windows stay as they are.
+void frmAbout::OpenLink(const QString& target) {
+    QProcess launcher;
+    // A full path, so no search of PATH can pick another program.
+    launcher.setProgram(QFileInfo(launcherPath_).absoluteFilePath());
+    launcher.setArguments({target});
+    launcher.setStandardInputFile(QProcess::nullDevice());
+    if (!launcher.startDetached()) {
+        QMessageBox::warning(
+            this, QStringLiteral("Link not opened"),
+            QStringLiteral("The address %1 could not be opened.\n\n"
+                           "The document launcher %2 could not be started.")
+                .arg(target, launcher.program()));
+        return;
+    }
+    close();
+    emit LinkFollowed();
+}

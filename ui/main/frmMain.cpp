@@ -1,0 +1,376 @@
+#include "ui/main/frmMain.h"
+
+#include "engine/key_tables.h"
+#include "ui/about/frm_about.h"
+#include "ui/icon.h"
+#include "ui/main/partner_host.h"
+#include "ui/main/picture_box.h"
+#include "ui/main/readout_label.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The window as designed: caption and client area in twips.
+constexpr std::string_view Caption = "Quenmoor Calculator";
+constexpr int ClientWidth = 7755;
+constexpr int ClientHeight = 3225;
+
+struct FontSpec {
+    std::string_view family;
+    double points;
+    bool bold;
+};
+
+// Every control without a font of its own shows the window's font.
+constexpr FontSpec FormFont{"System", 9.75, true};
+constexpr FontSpec ReadoutFont{"MS Sans Serif", 12.0, true};
+constexpr FontSpec HostFont{"Arial", 8.25, false};
+
+enum class Kind {
+    Button,
+    Readout, // white label with a sunken border, text right-aligned
+    Picture, // the partner logo
+    Label,   // plain label, text centred
+};
+
+enum class Role { None, DefaultAndCancel };
+
+struct Control {
+    std::string_view name; // the control's name, or its array's name
+    int index;             // the element of a control array, or -1
+    Kind kind;
+    std::string_view caption;
+    std::string_view spoken; // the name screen readers speak
+    int left, top, width, height; // twips, from the top-left of the client area
+    int tabIndex;                 // place in the focus order; -1 never takes the focus
+    const FontSpec* font;         // nullptr: the window's font
+    Role role;
+};
+
+// clang-format off
+constexpr std::array Controls{
+    Control{"Readout",     -1, Kind::Readout, "0.", "Display",      120,  105, 3000,  375, -1, &ReadoutFont, Role::None},
+    Control{"Number",       7, Kind::Button,  "7",  "Seven",        120,  600,  480,  480,  7, nullptr, Role::None},
+    Control{"Number",       8, Kind::Button,  "8",  "Eight",        720,  600,  480,  480,  8, nullptr, Role::None},
+    Control{"Number",       9, Kind::Button,  "9",  "Nine",        1320,  600,  480,  480,  9, nullptr, Role::None},
+    Control{"Cancel",      -1, Kind::Button,  "C",  "Clear",       2040,  600,  480,  480, 10, nullptr, Role::None},
+    Control{"CancelEntry", -1, Kind::Button,  "CE", "Clear entry", 2640,  600,  480,  480, 11, nullptr, Role::None},
+    Control{"Number",       4, Kind::Button,  "4",  "Four",         120, 1200,  480,  480,  4, nullptr, Role::None},
+    Control{"Number",       5, Kind::Button,  "5",  "Five",         720, 1200,  480,  480,  5, nullptr, Role::None},
+    Control{"Number",       6, Kind::Button,  "6",  "Six",         1320, 1200,  480,  480,  6, nullptr, Role::None},
+    Control{"Operator",     1, Kind::Button,  "+",  "Add",         2040, 1200,  480,  480, 12, nullptr, Role::None},
+    Control{"Operator",     3, Kind::Button,  "-",  "Subtract",    2640, 1200,  480,  480, 13, nullptr, Role::None},
+    Control{"Number",       1, Kind::Button,  "1",  "One",          120, 1800,  480,  480,  1, nullptr, Role::None},
+    Control{"Number",       2, Kind::Button,  "2",  "Two",          720, 1800,  480,  480,  2, nullptr, Role::None},
+    Control{"Number",       3, Kind::Button,  "3",  "Three",       1320, 1800,  480,  480,  3, nullptr, Role::None},
+    Control{"Operator",     2, Kind::Button,  "X",  "Multiply",    2040, 1800,  480,  480, 14, nullptr, Role::None},
+    Control{"Operator",     0, Kind::Button,  "/",  "Divide",      2640, 1800,  480,  480, 15, nullptr, Role::None},
+    Control{"Number",       0, Kind::Button,  "0",  "Zero",         120, 2400, 1080,  480,  0, nullptr, Role::None},
+    Control{"Decimal",     -1, Kind::Button,  ".",  "Decimal point", 1320, 2400, 480, 480, 18, nullptr, Role::None},
+    Control{"Operator",     4, Kind::Button,  "=",  "Equals",      2040, 2400,  480,  480, 16, nullptr, Role::None},
+    Control{"Percent",     -1, Kind::Button,  "%",  "Percent",     2640, 2400,  480,  480, 17, nullptr, Role::None},
+    Control{"Picture1",    -1, Kind::Picture, "",   "Partner logo", 3240, 120, 4455, 2535, 21, nullptr, Role::None},
+    Control{"cmdAbout",    -1, Kind::Button,  "&About", "About",   5160, 2760, 1095,  375, 19, nullptr, Role::None},
+    Control{"cmdExit",     -1, Kind::Button,  "E&xit",  "Exit",    6480, 2760, 1095,  375, 20, nullptr, Role::DefaultAndCancel},
+    Control{"Label1",      -1, Kind::Label,   build::PartnerHostText, "", 3315, 2820, 1575, 255, -1, &HostFont, Role::None},
+};
+// clang-format on
+
+// The engine reads the key captions from its own tables: the keys must
+// show exactly those captions.
+constexpr bool CaptionsMatchEngine() {
+    for (const Control& control : Controls) {
+        if (control.name == "Number" && control.caption != engine::NumberCaptions.at(static_cast<std::size_t>(control.index))) {
+            return false;
+        }
+        if (control.name == "Operator" && control.caption != engine::OperatorCaptions.at(static_cast<std::size_t>(control.index))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(CaptionsMatchEngine(), "a key caption differs from the engine's key tables");
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ControlName(const Control& control) {
+    if (control.index < 0) {
+        return Text(control.name);
+    }
+    return QStringLiteral("%1(%2)").arg(Text(control.name)).arg(control.index);
+}
+
+QFont MakeFont(const FontSpec& spec) {
+    QFont font(Text(spec.family));
+    font.setPointSizeF(spec.points);
+    font.setBold(spec.bold);
+    return font;
+}
+
+std::string UserDecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
+
+} // namespace
+
+frmMain::frmMain()
+    : calculator_(UserDecimalSeparator(),
+                  [this](std::string_view text, std::string_view title) { ShowWarning(text, title); }) {
+    ui::InstallReadoutAccessibility();
+    ui::InstallPictureBoxAccessibility();
+
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(Text(Caption));
+    setWindowIcon(ui::CalculatorIcon());
+    setFixedSize(ui::TwipsToPixels(ClientWidth), ui::TwipsToPixels(ClientHeight));
+    setFont(MakeFont(FormFont));
+
+    BuildControls();
+    SetTabOrder();
+
+    connect(Number, &QButtonGroup::idClicked, this, &frmMain::Number_Click);
+    connect(Operator, &QButtonGroup::idClicked, this, &frmMain::Operator_Click);
+    connect(Decimal, &QPushButton::clicked, this, &frmMain::Decimal_Click);
+    connect(Percent, &QPushButton::clicked, this, &frmMain::Percent_Click);
+    connect(Cancel, &QPushButton::clicked, this, &frmMain::Cancel_Click);
+    connect(CancelEntry, &QPushButton::clicked, this, &frmMain::CancelEntry_Click);
+    connect(cmdAbout, &QPushButton::clicked, this, &frmMain::cmdAbout_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+
+    auto* copy = new QAction(QStringLiteral("&Copy"), Readout);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    connect(copy, &QAction::triggered, this, &frmMain::CopyReadout);
+    Readout->addAction(copy);
+    Readout->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::BuildControls() {
+    Number = new QButtonGroup(this);
+    Number->setObjectName(QStringLiteral("Number"));
+    Operator = new QButtonGroup(this);
+    Operator->setObjectName(QStringLiteral("Operator"));
+
+    for (const Control& control : Controls) {
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case Kind::Button: {
+            auto* button = new QPushButton(Text(control.caption), this);
+            // Enter presses the focused button, as Space does.
+            button->setAutoDefault(true);
+            if (control.name == "Number") {
+                Number->addButton(button, control.index);
+            } else if (control.name == "Operator") {
+                Operator->addButton(button, control.index);
+            }
+            if (control.role == Role::DefaultAndCancel) {
+                // Pressed by Enter wherever no button has the focus, and by
+                // Escape everywhere (see keyPressEvent). Not auto-default, so
+                // it stays the default while another button has the focus.
+                button->setAutoDefault(false);
+                button->setDefault(true);
+            }
+            widget = button;
+            break;
+        }
+        case Kind::Readout: {
+            Readout = new ui::ReadoutLabel(this);
+            Readout->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            Readout->setLineWidth(1);
+            QPalette colours = Readout->palette();
+            colours.setColor(QPalette::Window, Qt::white);
+            colours.setColor(QPalette::WindowText, Qt::black);
+            Readout->setPalette(colours);
+            Readout->setAutoFillBackground(true);
+            Readout->SetReadout(Text(control.caption));
+            widget = Readout;
+            break;
+        }
+        case Kind::Picture:
+            Picture1 = new ui::PictureBox(this);
+            widget = Picture1;
+            break;
+        case Kind::Label:
+            Label1 = new QLabel(Text(control.caption), this);
+            Label1->setAlignment(Qt::AlignCenter);
+            Label1->setWordWrap(false);
+            widget = Label1;
+            break;
+        }
+        widget->setObjectName(ControlName(control));
+        widget->setGeometry(ui::TwipsRect(control.left, control.top, control.width, control.height));
+        if (!control.spoken.empty()) {
+            widget->setAccessibleName(Text(control.spoken));
+        }
+        if (control.font != nullptr) {
+            widget->setFont(MakeFont(*control.font));
+        }
+        if (control.tabIndex < 0) {
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+    // A host name longer than the label would lose both ends; show its start
+    // and an ellipsis instead, with the whole name in the tooltip and for
+    // screen readers.
+    const QString host = Label1->text();
+    const QString shown = Label1->fontMetrics().elidedText(host, Qt::ElideRight, Label1->width());
+    if (shown != host) {
+        Label1->setText(shown);
+        Label1->setToolTip(host);
+        Label1->setAccessibleName(host);
+    }
+
+    const auto button = [this](const char* name) {
+        auto* found = findChild<QPushButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        Q_ASSERT(found != nullptr);
+        return found;
+    };
+    Decimal = button("Decimal");
+    Percent = button("Percent");
+    Cancel = button("Cancel");
+    CancelEntry = button("CancelEntry");
+    cmdAbout = button("cmdAbout");
+    cmdExit = button("cmdExit");
+}
+
+void frmMain::SetTabOrder() {
+    std::vector<std::pair<int, QWidget*>> order;
+    for (const Control& control : Controls) {
+        if (control.tabIndex >= 0) {
+            order.emplace_back(control.tabIndex,
+                               findChild<QWidget*>(ControlName(control), Qt::FindDirectChildrenOnly));
+        }
+    }
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1].second, order[i].second);
+    }
+    // The first control of the focus order has the focus when the window opens.
+    order.front().second->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* where = screen()) {
+            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
+                                     where->availableGeometry())
+                     .topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    // Keys reach the window when the focused control leaves them: Enter
+    // everywhere but on a button (a focused button presses itself), Escape
+    // everywhere. Exit is both the default and the cancel button.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        cmdExit->animateClick();
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void frmMain::Form_Load() {
+    calculator_.Form_Load();
+    ShowReadout();
+}
+
+void frmMain::Number_Click(int Index) {
+    calculator_.Number_Click(Index);
+    ShowReadout();
+}
+
+void frmMain::Operator_Click(int Index) {
+    calculator_.Operator_Click(Index);
+    ShowReadout();
+}
+
+void frmMain::Decimal_Click() {
+    calculator_.Decimal_Click();
+    ShowReadout();
+}
+
+void frmMain::Percent_Click() {
+    calculator_.Percent_Click();
+    ShowReadout();
+}
+
+void frmMain::Cancel_Click() {
+    calculator_.Cancel_Click();
+    ShowReadout();
+}
+
+void frmMain::CancelEntry_Click() {
+    calculator_.CancelEntry_Click();
+    ShowReadout();
+}
+
+// Shows the About box beside this window, without an owner. While it is
+// loaded a second click only brings it forward.
+void frmMain::cmdAbout_Click() {
+    if (about_) {
+        about_->raise();
+        about_->activateWindow();
+        return;
+    }
+    about_ = new frmAbout;
+    // A followed link ends the program: the box has closed, this window too.
+    connect(about_, &frmAbout::LinkFollowed, this, &frmMain::close);
+    about_->show();
+}
+
+void frmMain::cmdExit_Click() {
+    close();
+    if (about_)
+        about_->close();
+}
+
+void frmMain::ShowReadout() { Readout->SetReadout(QString::fromStdString(calculator_.State().Readout)); }
+
+void frmMain::ShowWarning(std::string_view text, std::string_view title) {
+    QMessageBox box(QMessageBox::Warning, Text(title), Text(text), QMessageBox::Ok, this);
+    // Blocks the About box as well as this window until it is closed.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void frmMain::CopyReadout() {
+    QString text = Readout->text();
+    const QString separator = QString::fromStdString(calculator_.Text().DecimalSeparator());
+    if (text.endsWith(separator)) {
+        text.chop(separator.size());
+    }
+    QGuiApplication::clipboard()->setText(text);
+}

@@ -1,0 +1,64 @@
+#include "ui/main/picture_box.h"
+
+#include "resources/resource_paths.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+#include <QPen>
+
+namespace ui {
+
+namespace {
+
+QAccessibleInterface* PictureBoxFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(PictureBox::staticMetaObject.className())) {
+        if (auto* box = qobject_cast<PictureBox*>(object)) {
+            return new QAccessibleWidget(box, QAccessible::Graphic);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void InstallPictureBoxAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&PictureBoxFactory);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+PictureBox::PictureBox(QWidget* parent)
+    : QFrame(parent),
+      picture_(QString::fromLatin1(resources::LogoImage)),
+      picture2x_(QString::fromLatin1(resources::LogoImage2x)) {
+    picture2x_.setDevicePixelRatio(2.0);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize PictureBox::PictureSize() const { return picture_.size(); }
+
+void PictureBox::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    painter.save();
+    painter.setClipRect(inside);
+    const bool dense = devicePixelRatioF() > 1.0 && !picture2x_.isNull();
+    painter.drawPixmap(inside.topLeft(), dense ? picture2x_ : picture_);
+    painter.restore();
+    drawFrame(&painter);
+    if (hasFocus()) {
+        // The style's own focus frame is too faint to see on the picture.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(inside).adjusted(1, 1, -1, -1));
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+
+// Picture1: the partner logo in a bordered box. The picture is drawn at its
+// own size from the top-left corner of the box and cut off by the box, never
+// scaled; on a high-density screen its twice-as-large rendering is used.
+// The box takes the focus in the tab order but does nothing with keys, so
+// Enter there reaches the window (and its default button).
+
+#include <QFrame>
+#include <QPixmap>
+
+namespace ui {
+
+class PictureBox : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // The picture at its own size (device-independent pixels).
+    QSize PictureSize() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+    QPixmap picture2x_;
+};
+
+void InstallPictureBoxAccessibility();
+
+} // namespace ui
