@@ -79,10 +79,12 @@ done
 values() { field "$1" "$2" | median; }
 floor_ms=$(values startup_ms "$work/floor.txt")
 floor_kb=$(values vmhwm_kb "$work/floor.txt")
-calc_ms=nan calc_kb=nan
+floor_cpu=$(values startup_cpu_ms "$work/floor.txt")
+calc_ms=nan calc_kb=nan calc_cpu=nan
 if [ $have_calculator -eq 1 ]; then
     calc_ms=$(values startup_ms "$work/calculator.txt")
     calc_kb=$(values vmhwm_kb "$work/calculator.txt")
+    calc_cpu=$(values startup_cpu_ms "$work/calculator.txt")
 fi
 startup_ratio=$(ratio "$calc_ms" "$floor_ms")
 memory_ratio=$(ratio "$calc_kb" "$floor_kb")
@@ -117,6 +119,8 @@ done
 row "Start-up, floor, median ms" "$floor_ms" "" ""
 row "Start-up, calculator, median ms" "$calc_ms" "" ""
 row "Start-up ratio, calculator / floor" "$startup_ratio" "<= 1.10" "$(verdict "$startup_ratio" 1.10)"
+row "  CPU time to the first frame, floor, median ms" "$floor_cpu" "" ""
+row "  CPU time to the first frame, calculator, ms" "$calc_cpu" "" ""
 row "Peak memory (VmHWM), floor, median KiB" "$floor_kb" "" ""
 row "Peak memory (VmHWM), calculator, median KiB" "$calc_kb" "" ""
 row "Peak memory ratio, calculator / floor" "$memory_ratio" "<= 1.10" "$(verdict "$memory_ratio" 1.10)"
