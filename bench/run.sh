@@ -124,8 +124,10 @@ row "  CPU time to the first frame, calculator, ms" "$calc_cpu" "" ""
 row "Peak memory (VmHWM), floor, median KiB" "$floor_kb" "" ""
 row "Peak memory (VmHWM), calculator, median KiB" "$calc_kb" "" ""
 row "Peak memory ratio, calculator / floor" "$memory_ratio" "<= 1.10" "$(verdict "$memory_ratio" 1.10)"
-row "About box at rest: CPU over 10 s, % of a core" "$about_cpu" "< 0.3" "$(verdict "$about_cpu" 0.299)"
-row "  (same, from the scheduler's ns accounting)" "$about_cpu_fine" "< 0.3" "$(verdict "$about_cpu_fine" 0.299)"
+# The scheduler's nanosecond accounting decides; utime + stime counts whole
+# 10 ms clock ticks, so over 10 s it can only read 0.1, 0.2, 0.3, ... %.
+row "About box at rest: CPU over 10 s, % of a core" "$about_cpu_fine" "< 0.3" "$(verdict "$about_cpu_fine" 0.299)"
+row "  (same, from utime + stime in 10 ms ticks)" "$about_cpu" "" ""
 row "About box: lblClock repaints per second" "$repaints" "<= changes" "$(verdict "$repaint_margin" 0)"
 row "About box: visible changes of lblClock per s" "$changes" "about 1" ""
 if [ $have_calculator -eq 0 ]; then
