@@ -13,6 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+bash cmake/deps.sh screenshot
+
 program=${1:-build/release/app/larkspire-calculator}
 out=${2:-build/screenshots/windows.png}
 [ -x "$program" ] || { echo "No program at $program; build it first (./run.sh)." >&2; exit 1; }
