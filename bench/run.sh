@@ -129,7 +129,10 @@ row "Peak memory ratio, calculator / floor" "$memory_ratio" "<= 1.10" "$(verdict
 row "About box at rest: CPU over 10 s, % of a core" "$about_cpu_fine" "< 0.3" "$(verdict "$about_cpu_fine" 0.299)"
 row "  (same, from utime + stime in 10 ms ticks)" "$about_cpu" "" ""
 row "About box: lblClock repaints per second" "$repaints" "<= changes" "$(verdict "$repaint_margin" 0)"
-row "About box: visible changes of lblClock per s" "$changes" "about 1" ""
+# The clock shows seconds, so its text changes once a second; no change at
+# all would mean the watched region missed the clock.
+clock_seen=$(awk -v c="$changes" 'BEGIN { if (c == "nan") print "nan"; else print (c >= 0.8 && c <= 1.2) ? 0 : 1 }')
+row "About box: visible changes of lblClock per s" "$changes" "about 1" "$(verdict "$clock_seen" 0)"
 if [ $have_calculator -eq 0 ]; then
     echo
     echo "The calculator program is not part of this build; only the floor and the engine were measured."
