@@ -11,37 +11,36 @@
 set(CALCULATOR_APP_ID "example.mirefield.calculator")
 set(CALCULATOR_PROGRAM "larkspire-calculator")
 
+# Without the windows (CALCULATOR_BUILD_UI=OFF) there is no program to
+# install, and so no menu entry, metainfo or icon either.
 if(TARGET ${CALCULATOR_PROGRAM})
     install(TARGETS ${CALCULATOR_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
 
-# --- The menu entry -----------------------------------------------------
-# The entry names the program by its full installed path, so it starts from
-# whatever prefix it was installed to, whether or not that is on PATH. The
-# path is only known at install time (cmake --install --prefix), so the
-# Exec line is written then.
-set(desktop_entry "${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_APP_ID}.desktop")
-install(CODE "
-    set(CALCULATOR_DESKTOP_ENTRY [[${desktop_entry}]])
-    set(CALCULATOR_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
-    set(CALCULATOR_PROGRAM [[${CALCULATOR_PROGRAM}]])
-    set(CALCULATOR_APPLICATIONS_DIR [[${CMAKE_INSTALL_DATADIR}/applications]])
-    set(CALCULATOR_STAGING_DIR [[${CMAKE_CURRENT_BINARY_DIR}/install-staging]])
-    include([[${CMAKE_CURRENT_LIST_DIR}/install_desktop_entry.cmake]])
-")
+    # --- The menu entry -------------------------------------------------
+    # The entry names the program by its full installed path, so it starts
+    # from whatever prefix it was installed to, whether or not that is on
+    # PATH. The path is only known at install time (cmake --install
+    # --prefix), so the Exec line is written then.
+    set(desktop_entry "${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_APP_ID}.desktop")
+    install(CODE "
+        set(CALCULATOR_DESKTOP_ENTRY [[${desktop_entry}]])
+        set(CALCULATOR_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+        set(CALCULATOR_PROGRAM [[${CALCULATOR_PROGRAM}]])
+        set(CALCULATOR_APPLICATIONS_DIR [[${CMAKE_INSTALL_DATADIR}/applications]])
+        set(CALCULATOR_STAGING_DIR [[${CMAKE_CURRENT_BINARY_DIR}/install-staging]])
+        include([[${CMAKE_CURRENT_LIST_DIR}/install_desktop_entry.cmake]])
+    ")
 
-# --- The software centre entry -----------------------------------------
-configure_file("${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_APP_ID}.metainfo.xml.in"
-    "${CMAKE_CURRENT_BINARY_DIR}/${CALCULATOR_APP_ID}.metainfo.xml" @ONLY)
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${CALCULATOR_APP_ID}.metainfo.xml"
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    # --- The software centre entry -------------------------------------
+    configure_file("${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_APP_ID}.metainfo.xml.in"
+        "${CMAKE_CURRENT_BINARY_DIR}/${CALCULATOR_APP_ID}.metainfo.xml" @ONLY)
+    install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${CALCULATOR_APP_ID}.metainfo.xml"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# --- The icon in the hicolor theme ------------------------------------
-# 32 x 32 is the program's own icon; 64 and 128 are it enlarged pixel by
-# pixel, and the scalable copy is its SVG drawing.
-set(icon_xpm "${PROJECT_SOURCE_DIR}/resources/calculator.xpm")
-set(icon_svg "${PROJECT_SOURCE_DIR}/resources/calculator.svg")
-if(CALCULATOR_BUILD_UI AND EXISTS "${icon_xpm}")
+    # --- The icon in the hicolor theme --------------------------------
+    # 32 x 32 is the program's own icon; 64 and 128 are it enlarged pixel
+    # by pixel, and the scalable copy is its SVG drawing.
+    set(icon_xpm "${PROJECT_SOURCE_DIR}/resources/calculator.xpm")
     add_executable(icon_png "${PROJECT_SOURCE_DIR}/resources/icon_png.cpp")
     target_link_libraries(icon_png PRIVATE Qt6::Gui)
     set(icon_dir "${CMAKE_CURRENT_BINARY_DIR}/icons")
@@ -55,15 +54,15 @@ if(CALCULATOR_BUILD_UI AND EXISTS "${icon_xpm}")
     endforeach()
     add_custom_command(
         OUTPUT ${icon_outputs}
-        COMMAND "${CMAKE_COMMAND}" -E make_directory "${icon_dir}/32x32" "${icon_dir}/64x64" "${icon_dir}/128x128"
+        COMMAND "${CMAKE_COMMAND}" -E make_directory
+                "${icon_dir}/32x32" "${icon_dir}/64x64" "${icon_dir}/128x128"
         COMMAND icon_png "${icon_xpm}" ${icon_args}
         DEPENDS icon_png "${icon_xpm}"
         COMMENT "Writing the icon for the icon theme"
         VERBATIM)
     add_custom_target(theme_icons ALL DEPENDS ${icon_outputs})
-endif()
-if(EXISTS "${icon_svg}")
-    install(FILES "${icon_svg}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    install(FILES "${PROJECT_SOURCE_DIR}/resources/calculator.svg"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME "${CALCULATOR_APP_ID}.svg")
 endif()
 
