@@ -77,7 +77,8 @@ set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "${CALCULATOR_PROGRAM}")
 set(CPACK_PACKAGE_VENDOR "Mirefield Software")
 set(CPACK_PACKAGE_CONTACT "Mirefield Software <${publisher_mail}>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Debian style: the synopsis starts without an article.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop calculator with a one-line readout")
 set(CPACK_PACKAGE_DESCRIPTION
     "A desktop calculator with a one-line readout and a keypad of digits, the\n"
     "four operators, equals, percent, clear and clear entry. Operations chain\n"
