@@ -11,6 +11,25 @@ jobs=$(nproc)
 root=$PWD
 export QT_QPA_PLATFORM=offscreen
 
+# Every ctest run adds its counts here, for the closing line.
+passed=0
+failed=0
+# Runs ctest with the given arguments and counts its results.
+run_ctest() {
+    local log
+    log=$(mktemp)
+    local status=0
+    ctest "$@" 2>&1 | tee "$log" || status=$?
+    local line
+    line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+    rm -f "$log"
+    if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+        failed=$((failed + BASH_REMATCH[1]))
+        passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+    fi
+    return "$status"
+}
+
 # Runs one stage (a shell function) and reports its time.
 stage() {
     local name=$1 start=$SECONDS
@@ -29,7 +48,7 @@ tests() {
     local build=build/test
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
     cmake --build "$build" --parallel "$jobs"
-    ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+    run_ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 }
 
 # ---- Stage 2: every test again, built with AddressSanitizer and
@@ -43,7 +62,7 @@ sanitizers() {
     cmake --build "$build" --parallel "$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
     UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+        run_ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 }
 
 # ---- Stage 3: the key-sequence fuzzer, for a bounded time. Engine only,
@@ -83,8 +102,19 @@ cppcheck_stage() {
         --error-exitcode=1 --quiet -I . -j "$jobs" "${dirs[@]}"
 }
 
+# ---- Stage 6: the Debian package, built from the ordinary build: its
+# control fields, menu entry and metainfo; the unpacked program started
+# headless and ended with Escape; a prefix install started from its menu
+# entry's Exec line.
+package() {
+    bash tests/package/package_test.sh build/test
+}
+
 stage "tests" tests
 stage "sanitizers" sanitizers
 stage "fuzzer" fuzzer
 stage "clang-tidy" clang_tidy
 stage "cppcheck" cppcheck_stage
+stage "package" package
+
+echo "tests: $passed passed, $failed failed"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: cmake/deps.sh run|test|screenshot
+# Usage: cmake/deps.sh run|test|bench|screenshot
 set -euo pipefail
 
 # Building and running the calculator.
@@ -15,8 +15,17 @@ test_packages=(
     googletest libgtest-dev libgmock-dev
     xvfb xauth
     clang libclang-rt-14-dev clang-tidy cppcheck
+    # The package test: building the .deb with its Depends, checking its
+    # desktop entry and metainfo, and starting the unpacked program and
+    # the installed menu entry (gio launch).
+    dpkg-dev file desktop-file-utils appstream xdotool libglib2.0-bin
 )
-# Taking a screenshot of the window (tests/screenshot.sh).
+# The benchmarks (bench/run.sh), on top of the run packages.
+bench_packages=(
+    libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev
+    xvfb
+)
+# Taking screenshots (tests/screenshot.sh, resources/screenshots/make_screenshot.sh).
 screenshot_packages=(
     xvfb xauth xdotool imagemagick icewm
 )
@@ -24,8 +33,9 @@ screenshot_packages=(
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
     screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
-    *) echo "usage: $0 run|test|screenshot" >&2; exit 2 ;;
+    *) echo "usage: $0 run|test|bench|screenshot" >&2; exit 2 ;;
 esac
 
 missing=()

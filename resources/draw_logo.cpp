@@ -1,6 +1,6 @@
 // Draws the partner logo at its own size, 352 x 200 pixels, and at twice
 // that size for high-density screens. Run at build time; the pictures it
-// writes are embedded in the program. Usage: draw_logo OUT.png OUT@2x.png
+// writes are embedded in the program. Usage: draw_logo OUT.ppm OUT@2x.ppm
 
 #include <QColor>
 #include <QFont>
@@ -96,7 +96,10 @@ bool Write(int scale, const char* path) {
         painter.scale(scale, scale);
         DrawLogo(painter);
     }
-    if (!image.save(QString::fromLocal8Bit(path), "PNG")) {
+    // A plain pixel map, not a PNG: the program reads it at start-up in a
+    // fraction of the time a PNG takes to decode, and the resource compiler
+    // packs it as small.
+    if (!image.save(QString::fromLocal8Bit(path), "PPM")) {
         std::fprintf(stderr, "draw_logo: cannot write %s\n", path);
         return false;
     }
@@ -107,7 +110,7 @@ bool Write(int scale, const char* path) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: draw_logo OUT.png OUT@2x.png\n");
+        std::fprintf(stderr, "usage: draw_logo OUT.ppm OUT@2x.ppm\n");
         return 2;
     }
     QGuiApplication app(argc, argv);

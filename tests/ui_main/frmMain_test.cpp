@@ -1,5 +1,6 @@
 // The calculator window, driven headless with real clicks and key presses.
 
+#include "resources/resource_paths.h"
 #include "ui/about/frm_about.h"
 #include "ui/fonts.h"
 #include "ui/icon.h"
@@ -574,8 +575,7 @@ void FrmMainTest::logoDrawnAtOwnSizeFromTopLeft() {
     Control(QStringLiteral("Number(0)"))->setFocus(); // no focus frame over the picture
 
     const qreal ratio = box->devicePixelRatioF();
-    QImage logo(ratio > 1.0 ? QStringLiteral(":/resources/logo@2x.png")
-                            : QStringLiteral(":/resources/logo.png"));
+    QImage logo(QString::fromLatin1(ratio > 1.0 ? resources::LogoImage2x : resources::LogoImage));
     QVERIFY(!logo.isNull());
     QCOMPARE(logo.size(), QSize(352, 200) * qRound(ratio));
     const QImage shown = box->grab().toImage();

@@ -1,0 +1,64 @@
+// The floor for start-up and memory: a bare Qt Widgets window with the
+// calculator window's controls (a readout label, the 20 keys of the keypad,
+// About, Exit, a label with a 352 x 200 picture and the host label) and
+// nothing else: no engine, no fonts of its own, no icon, no handlers.
+// Escape closes it, so it can be ended the same way as the calculator.
+
+#include <QApplication>
+#include <QColor>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+#include <array>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+
+    QWidget window;
+    window.setFixedSize(517, 215);
+
+    auto* readout = new QLabel(QStringLiteral("0."), &window);
+    readout->setGeometry(8, 7, 200, 25);
+    readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // The keypad: 4 rows of 5 keys, 32 pixels square with 8 pixel gaps.
+    constexpr std::array<const char*, 20> captions{
+        "7", "8", "9", "C", "CE", "4", "5", "6", "+", "-",
+        "1", "2", "3", "X", "/", "0", ".", "=", "%", ""};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            auto* key = new QPushButton(QString::fromLatin1(captions[static_cast<std::size_t>(row * 5 + column)]),
+                                        &window);
+            key->setGeometry(8 + column * 40 + (column >= 3 ? 8 : 0), 40 + row * 40, 32, 32);
+        }
+    }
+
+    QPixmap logo(352, 200);
+    logo.fill(QColor(0x20, 0x60, 0xa0));
+    {
+        QPainter painter(&logo);
+        painter.fillRect(20, 20, 312, 160, QColor(0xf0, 0xc0, 0x30));
+    }
+    auto* picture = new QLabel(&window);
+    picture->setGeometry(216, 8, 297, 169);
+    picture->setFrameShape(QFrame::Box);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setPixmap(logo);
+
+    auto* about = new QPushButton(QStringLiteral("&About"), &window);
+    about->setGeometry(344, 184, 73, 25);
+    auto* exit = new QPushButton(QStringLiteral("E&xit"), &window);
+    exit->setGeometry(432, 184, 73, 25);
+    exit->setShortcut(Qt::Key_Escape);
+    QObject::connect(exit, &QPushButton::clicked, &window, &QWidget::close);
+
+    auto* host = new QLabel(QStringLiteral(PARTNER_HOST_TEXT), &window);
+    host->setGeometry(221, 188, 105, 17);
+    host->setAlignment(Qt::AlignCenter);
+
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,98 @@
+# Installing the calculator as a desktop program, and packaging it as a
+# Debian package with CPack (cpack -G DEB in the build folder).
+#
+# Installed, under the prefix:
+#   bin/larkspire-calculator                      the program
+#   libexec/larkspire-calculator/start.exe        its document launcher (ui/about)
+#   share/applications/<app id>.desktop           the menu entry
+#   share/metainfo/<app id>.metainfo.xml          the software centre entry
+#   share/icons/hicolor/<size>/apps/<app id>.*    the icon, 32 to 128 pixels and scalable
+
+set(CALCULATOR_APP_ID "example.mirefield.calculator")
+set(CALCULATOR_PROGRAM "larkspire-calculator")
+
+# Without the windows (CALCULATOR_BUILD_UI=OFF) there is no program to
+# install, and so no menu entry, metainfo or icon either.
+if(TARGET ${CALCULATOR_PROGRAM})
+    install(TARGETS ${CALCULATOR_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+    # --- The menu entry -------------------------------------------------
+    # The entry names the program by its full installed path, so it starts
+    # from whatever prefix it was installed to, whether or not that is on
+    # PATH. The path is only known at install time (cmake --install
+    # --prefix), so the Exec line is written then.
+    set(desktop_entry "${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_APP_ID}.desktop")
+    install(CODE "
+        set(CALCULATOR_DESKTOP_ENTRY [[${desktop_entry}]])
+        set(CALCULATOR_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+        set(CALCULATOR_PROGRAM [[${CALCULATOR_PROGRAM}]])
+        set(CALCULATOR_APPLICATIONS_DIR [[${CMAKE_INSTALL_DATADIR}/applications]])
+        set(CALCULATOR_STAGING_DIR [[${CMAKE_CURRENT_BINARY_DIR}/install-staging]])
+        include([[${CMAKE_CURRENT_LIST_DIR}/install_desktop_entry.cmake]])
+    ")
+
+    # --- The software centre entry -------------------------------------
+    configure_file("${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_APP_ID}.metainfo.xml.in"
+        "${CMAKE_CURRENT_BINARY_DIR}/${CALCULATOR_APP_ID}.metainfo.xml" @ONLY)
+    install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${CALCULATOR_APP_ID}.metainfo.xml"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+    # --- The icon in the hicolor theme --------------------------------
+    # 32 x 32 is the program's own icon; 64 and 128 are it enlarged pixel
+    # by pixel, and the scalable copy is its SVG drawing.
+    set(icon_xpm "${PROJECT_SOURCE_DIR}/resources/calculator.xpm")
+    add_executable(icon_png "${PROJECT_SOURCE_DIR}/resources/icon_png.cpp")
+    target_link_libraries(icon_png PRIVATE Qt6::Gui)
+    set(icon_dir "${CMAKE_CURRENT_BINARY_DIR}/icons")
+    set(icon_args)
+    set(icon_outputs)
+    foreach(size 32 64 128)
+        set(png "${icon_dir}/${size}x${size}/${CALCULATOR_APP_ID}.png")
+        list(APPEND icon_args ${size} "${png}")
+        list(APPEND icon_outputs "${png}")
+        install(FILES "${png}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    add_custom_command(
+        OUTPUT ${icon_outputs}
+        COMMAND "${CMAKE_COMMAND}" -E make_directory
+                "${icon_dir}/32x32" "${icon_dir}/64x64" "${icon_dir}/128x128"
+        COMMAND icon_png "${icon_xpm}" ${icon_args}
+        DEPENDS icon_png "${icon_xpm}"
+        COMMENT "Writing the icon for the icon theme"
+        VERBATIM)
+    add_custom_target(theme_icons ALL DEPENDS ${icon_outputs})
+    install(FILES "${PROJECT_SOURCE_DIR}/resources/calculator.svg"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME "${CALCULATOR_APP_ID}.svg")
+endif()
+
+# --- The Debian package ------------------------------------------------
+# Named the Debian way (name_version-release_arch.deb). Depends lists the
+# shared libraries' packages, found by dpkg-shlibdeps (from dpkg-dev, which
+# needs file; without them the list is silently empty), then the desktop's
+# URL opener the launcher hands links to, and the fonts the windows map
+# their font families to.
+string(REGEX REPLACE "^mailto:" "" publisher_mail "${PUBLISHER_MAIL_URL}")
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "${CALCULATOR_PROGRAM}")
+set(CPACK_PACKAGE_VENDOR "Mirefield Software")
+set(CPACK_PACKAGE_CONTACT "Mirefield Software <${publisher_mail}>")
+# Debian style: the synopsis starts without an article.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop calculator with a one-line readout")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A desktop calculator with a one-line readout and a keypad of digits, the\n"
+    "four operators, equals, percent, clear and clear entry. Operations chain\n"
+    "from left to right. Its About box shows a running clock and links to the\n"
+    "publisher.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
+set(CPACK_DEBIAN_PACKAGE_RELEASE "1")
+set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PUBLISHER_WEB_URL}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation2, fonts-gamaliel")
+include(CPack)

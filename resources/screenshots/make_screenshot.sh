@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Makes the README's screenshot from the real program: starts the calculator
+# on a private X server, opens the About box with Alt+A, places the two
+# windows side by side and takes a picture of them. With a window manager
+# (icewm, when installed) the windows show their captions and icons.
+#
+# Usage: resources/screenshots/make_screenshot.sh [PROGRAM] [OUT.png]
+#   PROGRAM  the calculator, default build/release/app/larkspire-calculator
+#            (built by ./run.sh)
+#   OUT.png  default build/screenshots/windows.png; the README shows
+#            resources/screenshots/windows.png, made by this script
+# Needs Xvfb, xdotool and ImageMagick (cmake/deps.sh screenshot).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+bash cmake/deps.sh screenshot
+
+program=${1:-build/release/app/larkspire-calculator}
+out=${2:-build/screenshots/windows.png}
+[ -x "$program" ] || { echo "No program at $program; build it first (./run.sh)." >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &
+pids+=("$!")
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+managed=0
+if command -v icewm >/dev/null; then
+    icewm >/dev/null 2>&1 &
+    pids+=("$!")
+    managed=1
+    sleep 1
+fi
+
+"$program" &
+pids+=("$!")
+main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quenmoor Calculator$' | head -n1)
+xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+xdotool key alt+a
+about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About Mirefield Software$' | head -n1)
+
+# Client-area geometry of a window: X Y WIDTH HEIGHT.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+if [ $managed -eq 1 ]; then
+    # Side by side, tops aligned, then one picture of the screen cut to both
+    # frames (the margin leaves room for the title bars and borders).
+    xdotool windowmove --sync "$main" 40 60
+    read -r mx my mw mh < <(geometry "$main")
+    xdotool windowmove --sync "$about" $((mx + mw + 40)) 60
+    sleep 1 # the clock shows the time, the windows settle
+    read -r ax ay aw ah < <(geometry "$about")
+    margin=30
+    left=$((mx - 16)) top=$((my < ay ? my : ay))
+    top=$((top - margin))
+    right=$((ax + aw + 16))
+    bottom=$(( (my + mh > ay + ah ? my + mh : ay + ah) + 16 ))
+    import -window root "$work/screen.png"
+    mkdir -p "$(dirname "$out")"
+    convert "$work/screen.png" -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage -strip "$out"
+else
+    # No window manager: the two client areas on a plain background.
+    sleep 1
+    import -window "$main" "$work/main.png"
+    import -window "$about" "$work/about.png"
+    mkdir -p "$(dirname "$out")"
+    convert -background '#d8d8d8' "$work/main.png" -size 16x1 xc:'#d8d8d8' "$work/about.png" \
+        -gravity north +append -bordercolor '#d8d8d8' -border 12 -strip "$out"
+fi
+echo "Wrote $out"

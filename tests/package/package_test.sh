@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The package test: builds the Debian package from a finished build tree,
+# checks its control fields, its menu entry and its metainfo, unpacks it
+# into a scratch folder and starts the unpacked program headless until its
+# window is shown, ends it with Escape and checks that it exited cleanly.
+# Then installs the build into a prefix and starts the program from the
+# installed menu entry's Exec line, the way a desktop does.
+#
+# Usage: tests/package/package_test.sh BUILD_DIR
+set -euo pipefail
+
+build=$(realpath "${1:?usage: $0 BUILD_DIR}")
+app_id=example.mirefield.calculator
+program=larkspire-calculator
+caption='Quenmoor Calculator'
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "package test: FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "package test: ok: $*"; }
+
+# --- Build the package --------------------------------------------------
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; echo "package test: cpack failed" >&2; exit 1; }
+debs=("$scratch"/cpack/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package test: expected one .deb" >&2; exit 1; }
+deb=${debs[0]}
+
+# --- Control fields -----------------------------------------------------
+control() { dpkg-deb --field "$deb" "$1"; }
+expected_name="$(control Package)_$(control Version)_$(control Architecture).deb"
+[ "$(basename "$deb")" = "$expected_name" ] && pass "named $expected_name" ||
+    fail "named $(basename "$deb"), not $expected_name"
+[ "$(control Section)" = utils ] && pass "section utils" || fail "section is '$(control Section)'"
+depends=$(control Depends)
+echo "package test: Depends: $depends"
+[ -n "$depends" ] || fail "Depends is empty (are dpkg-dev and file installed?)"
+# Each wanted package as a whole name in the comma-separated list.
+for wanted in 'libqt6widgets6[a-z0-9.+-]*' 'libqt6gui6[a-z0-9.+-]*' 'libqt6core6[a-z0-9.+-]*' \
+    libc6 'libstdc\+\+6' xdg-utils fonts-liberation2 fonts-gamaliel; do
+    if grep -Eq "(^|, )${wanted}( \(|,|$)" <<<"$depends"; then
+        pass "Depends names ${wanted//\\/}"
+    else
+        fail "Depends does not name ${wanted//\\/}"
+    fi
+done
+
+# --- Contents -----------------------------------------------------------
+root=$scratch/unpacked
+dpkg-deb -x "$deb" "$root"
+for file in "usr/bin/$program" "usr/libexec/$program/start.exe"; do
+    [ -x "$root/$file" ] && pass "/$file" || fail "/$file is missing or not executable"
+done
+[ ! -e "$root/usr/bin/start.exe" ] && pass "start.exe is not on PATH" || fail "start.exe is in /usr/bin"
+for file in "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
+    "usr/share/icons/hicolor/32x32/apps/$app_id.png" "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+    [ -s "$root/$file" ] && pass "/$file" || fail "/$file is missing"
+done
+if desktop-file-validate "$root/usr/share/applications/$app_id.desktop"; then
+    pass "desktop-file-validate"
+else
+    fail "desktop-file-validate"
+fi
+if appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"; then
+    pass "appstreamcli validate"
+else
+    fail "appstreamcli validate"
+fi
+grep -qx "Exec=/usr/bin/$program" "$root/usr/share/applications/$app_id.desktop" &&
+    pass "the packaged entry starts /usr/bin/$program" || fail "the packaged entry's Exec line"
+
+# --- Starting the programs, headless -------------------------------------
+# On a private X server with no window manager.
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; echo "package test: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$scratch/display")"
+export XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+# Waits for the calculator window; prints its id.
+find_window() { timeout 20 xdotool search --sync --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n1; }
+# Focuses the window and presses Escape in it.
+press_escape() { xdotool windowfocus --sync "$1" && xdotool key Escape; }
+# Waits up to 10 s for a process to end; returns 1 if it does not.
+wait_gone() {
+    for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+    return 1
+}
+
+# The unpacked program, started directly: its exit status must be 0.
+"$root/usr/bin/$program" >"$scratch/unpacked.log" 2>&1 &
+pid=$!
+if window=$(find_window) && [ -n "$window" ]; then
+    pass "the unpacked program shows its window"
+    press_escape "$window" || fail "could not press Escape in the window"
+    if wait_gone "$pid"; then
+        status=0
+        wait "$pid" || status=$?
+        [ "$status" -eq 0 ] && pass "Escape ends it with exit status 0" || fail "it exited with status $status"
+    else
+        fail "Escape did not end the unpacked program"
+        kill -9 "$pid"
+    fi
+else
+    fail "the unpacked program showed no window"; cat "$scratch/unpacked.log" >&2
+    kill -9 "$pid" 2>/dev/null || true
+fi
+
+# The build installed into a prefix (with a blank in it, which the Exec line
+# must quote), started from its menu entry by the desktop's own launcher.
+prefix="$scratch/install prefix"
+entry="$prefix/share/applications/$app_id.desktop"
+if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+    pass "cmake --install into a prefix"
+    echo "package test: $(grep '^Exec=' "$entry")"
+    gio launch "$entry" >"$scratch/launched.log" 2>&1 || fail "gio launch of the installed entry"
+    if window=$(find_window) && [ -n "$window" ]; then
+        pid=$(xdotool getwindowpid "$window")
+        if [ "$(readlink -f "/proc/$pid/exe")" = "$(readlink -f "$prefix/bin/$program")" ]; then
+            pass "the installed entry's Exec line starts the installed program"
+        else
+            fail "the window belongs to $(readlink -f "/proc/$pid/exe"), not the installed program"
+        fi
+        press_escape "$window" || fail "could not press Escape in the window"
+        wait_gone "$pid" && pass "Escape ends it" || { fail "Escape did not end it"; kill -9 "$pid"; }
+    else
+        fail "the installed entry started no window"; cat "$scratch/launched.log" >&2
+    fi
+else
+    cat "$scratch/install.log" >&2; fail "cmake --install into a prefix"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "package test: $failures check(s) failed" >&2
+    exit 1
+fi
+echo "package test: all checks passed"
