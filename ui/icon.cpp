@@ -1,5 +1,6 @@
 #include "ui/icon.h"
 
+#include "resources/pictures.h"
 #include "resources/resource_paths.h"
 
 #include <QPixmap>
@@ -8,7 +9,8 @@
 namespace ui {
 
 QIcon CalculatorIcon() {
-    const QPixmap picture(QString::fromLatin1(resources::CalculatorIcon));
+    const QPixmap picture =
+        QPixmap::fromImage(resources::ReadPicture(QString::fromLatin1(resources::CalculatorIcon)));
     QIcon icon;
     icon.addPixmap(picture);
     for (const int factor : {2, 4}) {

@@ -1,5 +1,7 @@
 #include "ui/about/frm_about.h"
 
+#include "resources/pictures.h"
+
 #include "ui/about/click_label.h"
 #include "ui/about/clock_text.h"
 #include "ui/about/disclaimer.h"
@@ -125,8 +127,11 @@ Widget* Child(const QWidget* parent, const char* name) {
 }
 
 QCursor HandCursor() {
-    const QBitmap hand(QStringLiteral(":/resources/hand_cursor.xbm"));
-    const QBitmap mask(QStringLiteral(":/resources/hand_cursor_mask.xbm"));
+    const auto bitmap = [](const QString& path) {
+        return QBitmap::fromImage(resources::ReadPicture(path));
+    };
+    const QBitmap hand = bitmap(QStringLiteral(":/resources/hand_cursor.xbm"));
+    const QBitmap mask = bitmap(QStringLiteral(":/resources/hand_cursor_mask.xbm"));
     return {hand, mask, HandHotX, HandHotY};
 }
 
@@ -286,6 +291,9 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmAbout::Form_Load() {
+    // The locale's clock format is worked out once, not on every tick.
+    clockLocale_ = QLocale();
+    clockFormat_ = ui::ClockFormat(clockLocale_);
     ShowClock();
     TimerClock->start();
 }
@@ -295,7 +303,7 @@ void frmAbout::TimerClock_Timer() { ShowClock(); }
 // The label is only given a new text when the shown text changes, so it is
 // repainted once a second, not ten times.
 void frmAbout::ShowClock() {
-    const QString text = ui::ClockText(clock_(), QLocale());
+    const QString text = clockLocale_.toString(clock_(), clockFormat_);
     if (lblClock->text() != text)
         lblClock->setText(text);
 }

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -77,5 +78,7 @@ private:
 
     QString launcherPath_;
     Clock clock_;
+    QLocale clockLocale_;
+    QString clockFormat_;
     bool loaded_ = false;
 };

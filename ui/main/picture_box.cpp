@@ -1,5 +1,6 @@
 #include "ui/main/picture_box.h"
 
+#include "resources/pictures.h"
 #include "resources/resource_paths.h"
 
 #include <QAccessible>
@@ -32,9 +33,7 @@ void InstallPictureBoxAccessibility() {
 
 PictureBox::PictureBox(QWidget* parent)
     : QFrame(parent),
-      picture_(QString::fromLatin1(resources::LogoImage)),
-      picture2x_(QString::fromLatin1(resources::LogoImage2x)) {
-    picture2x_.setDevicePixelRatio(2.0);
+      picture_(QPixmap::fromImage(resources::ReadPicture(QString::fromLatin1(resources::LogoImage)))) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setBackgroundRole(QPalette::Window);
@@ -44,12 +43,23 @@ PictureBox::PictureBox(QWidget* parent)
 
 QSize PictureBox::PictureSize() const { return picture_.size(); }
 
+const QPixmap& PictureBox::DensePicture() {
+    if (!picture2xRead_) {
+        picture2xRead_ = true;
+        picture2x_ =
+            QPixmap::fromImage(resources::ReadPicture(QString::fromLatin1(resources::LogoImage2x)));
+        picture2x_.setDevicePixelRatio(2.0);
+    }
+    return picture2x_;
+}
+
 void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect inside = contentsRect();
     painter.save();
     painter.setClipRect(inside);
-    const bool dense = devicePixelRatioF() > 1.0 && !picture2x_.isNull();
+    // The twice-as-large logo is read only where a high-density screen shows it.
+    const bool dense = devicePixelRatioF() > 1.0 && !DensePicture().isNull();
     painter.drawPixmap(inside.topLeft(), dense ? picture2x_ : picture_);
     painter.restore();
     drawFrame(&painter);

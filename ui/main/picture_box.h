@@ -24,8 +24,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const QPixmap& DensePicture();
+
     QPixmap picture_;
     QPixmap picture2x_;
+    bool picture2xRead_ = false;
 };
 
 void InstallPictureBoxAccessibility();

@@ -1,0 +1,17 @@
+#pragma once
+
+// Reads the program's embedded pictures.
+
+#include <QImage>
+#include <QString>
+
+namespace resources {
+
+// Reads a picture of a format Qt reads itself (XPM, XBM, PNG, PPM), named by its
+// file suffix. The image format plugins are not consulted: asking them
+// whether they read a format means loading every one of them (and the
+// libraries they need), which costs a program start more than the reading.
+// Returns a null image when the picture cannot be read.
+QImage ReadPicture(const QString& path);
+
+} // namespace resources
