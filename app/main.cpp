@@ -2,7 +2,6 @@
 // screen. The program ends when its last window is closed.
 
 #include "ui/fonts.h"
-#include "ui/icon.h"
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
@@ -11,7 +10,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     ui::InstallFontSubstitutions();
-    QApplication::setWindowIcon(ui::CalculatorIcon());
 
     auto* window = new frmMain; // deletes itself when closed
     window->Form_Load();

@@ -13,10 +13,8 @@ QIcon CalculatorIcon() {
         QPixmap::fromImage(resources::ReadPicture(QString::fromLatin1(resources::CalculatorIcon)));
     QIcon icon;
     icon.addPixmap(picture);
-    for (const int factor : {2, 4}) {
-        icon.addPixmap(picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio,
-                                      Qt::FastTransformation));
-    }
+    // A pixel-doubled copy keeps it crisp on a screen of twice the density.
+    icon.addPixmap(picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     return icon;
 }
 

@@ -6,9 +6,11 @@
 
 namespace ui {
 
-// The 32 x 32 picture, with sharp doubled and quadrupled copies so that
-// high-density screens and large task switchers show crisp pixels rather
-// than a blurred enlargement.
+// The 32 x 32 picture, with a sharp doubled copy so that a screen of twice
+// the density shows crisp pixels rather than a blurred enlargement. (Every
+// size given here is sent to the X server when a window is mapped, so it
+// costs start-up time; the desktop's own larger icons come from the
+// installed icon theme.)
 QIcon CalculatorIcon();
 
 } // namespace ui
