@@ -66,7 +66,7 @@ sanitizers() {
 }
 
 # ---- Stage 3: the key-sequence fuzzer, for a bounded time. Engine only,
-# built with clang in a tree of its own; seeded from the key tables. A
+# built with clang in a tree of its own; started from a corpus written from the key tables. A
 # crash leaves its input in build/fuzz/artifacts/ and fails the stage.
 fuzzer() {
     local build=build/fuzz
@@ -77,7 +77,7 @@ fuzzer() {
     mkdir -p "$build/corpus" "$build/artifacts"
     "$build/tests/fuzz/calculator_fuzzer" -max_total_time=60 -max_len=1024 -timeout=30 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" \
-        "$build/corpus" "$build/tests/fuzz/seeds"
+        "$build/corpus" "$build/tests/fuzz/starting-corpus"
 }
 
 # ---- Stage 4: clang-tidy over our sources, from the ordinary build's

@@ -2,7 +2,7 @@
 
 // How the fuzzer reads its input bytes: the first byte picks the decimal
 // separator, every byte after it is one key. The key captions stand for
-// their keys ("E" for clear entry), so a seed or a crash file reads as the
+// their keys ("E" for clear entry), so a starting input or a crash file reads as the
 // keys it presses (",12+3=" is 1 2 + 3 = with a comma); any other byte
 // still names some key, so every input is a valid sequence.
 

@@ -1,5 +1,5 @@
 // A long run through the real calculator window: twenty thousand random
-// keys clicked on its buttons, with a fixed seed, every warning box
+// keys clicked on its buttons, with a fixed start of the random keys, every warning box
 // answered. A second engine, fed the same keys, checks every invariant
 // after every key; the window must show its readout text and raise its
 // warnings, close every box it opens, and keep answering events.
@@ -127,7 +127,7 @@ private slots:
 
     void RandomKeysThroughTheButtons_data() {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<std::uint32_t>("seed");
+        QTest::addColumn<std::uint32_t>("randomStart");
         QTest::addColumn<int>("clicks");
         QTest::newRow("point") << QStringLiteral("en_US") << std::uint32_t{20261222} << 20000;
         QTest::newRow("comma") << QStringLiteral("de_DE") << std::uint32_t{1729} << 20000;
@@ -136,7 +136,7 @@ private slots:
 
     void RandomKeysThroughTheButtons() {
         QFETCH(QString, locale);
-        QFETCH(std::uint32_t, seed);
+        QFETCH(std::uint32_t, randomStart);
         QFETCH(int, clicks);
 
         // The window takes its separator from the default locale.
@@ -158,14 +158,14 @@ private slots:
         soundness::CheckedCalculator shadow(separator);
         BoxAnswerer answerer;
         int boxes = 0;
-        std::mt19937 random(seed);
+        std::mt19937 random(randomStart);
         for (int click = 0; click < clicks; ++click) {
             const Key key = soundness::AllKeys[random() % soundness::AllKeys.size()];
             if (const auto fault = shadow.Press(key)) {
                 QFAIL(fault->c_str());
             }
             const auto where = [&] {
-                return "seed " + std::to_string(seed) + ", click " + std::to_string(click + 1) +
+                return "random start " + std::to_string(randomStart) + ", click " + std::to_string(click + 1) +
                        ", separator " + soundness::SeparatorName(separator) + ", keys " +
                        LastKeys(shadow.Keys()) + ": ";
             };
@@ -204,7 +204,7 @@ private slots:
                       "\"").c_str());
         }
 
-        // The seed must take the run through the warning boxes too.
+        // The random start must take the run through the warning boxes too.
         QVERIFY2(boxes > 0, "no warning box was opened in the whole run");
         window->close();
         QTRY_VERIFY(window.isNull());

@@ -122,10 +122,10 @@ QString ControlName(const Control& control) {
     return QStringLiteral("%1(%2)").arg(Text(control.name)).arg(control.index);
 }
 
-QFont MakeFont(const FontSpec& spec) {
-    QFont font(Text(spec.family));
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
+QFont MakeFont(const FontSpec& design) {
+    QFont font(Text(design.family));
+    font.setPointSizeF(design.points);
+    font.setBold(design.bold);
     return font;
 }
 

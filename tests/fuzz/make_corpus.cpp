@@ -1,4 +1,4 @@
-// Writes the fuzzer's seed corpus into the directory named on the command
+// Writes the fuzzer's starting corpus into the directory named on the command
 // line: every key alone and every key after every key, and for each
 // operator of the key table the typical calculations and the ones that
 // reach the warnings, each in every separator. The fuzzer grows its own
@@ -20,7 +20,7 @@ namespace {
 
 using soundness::Key;
 
-std::vector<std::vector<Key>> SeedSequences() {
+std::vector<std::vector<Key>> StartingSequences() {
     std::vector<std::vector<Key>> sequences;
     for (const Key first : soundness::AllKeys) {
         sequences.push_back({first});
@@ -71,12 +71,12 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(directory);
     std::size_t written = 0;
     for (const std::string& separator : soundness::FuzzSeparators) {
-        for (const auto& keys : SeedSequences()) {
+        for (const auto& keys : StartingSequences()) {
             const std::string bytes = soundness::EncodeFuzzInput({separator, keys});
-            std::ofstream out(directory / ("seed-" + std::to_string(written++)), std::ios::binary);
+            std::ofstream out(directory / ("start-" + std::to_string(written++)), std::ios::binary);
             out << bytes;
             if (!out) {
-                std::fprintf(stderr, "cannot write the seeds into %s\n", argv[1]);
+                std::fprintf(stderr, "cannot write the starting corpus into %s\n", argv[1]);
                 return 1;
             }
         }
