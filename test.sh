@@ -66,8 +66,9 @@ sanitizers() {
 }
 
 # ---- Stage 3: the key-sequence fuzzer, for a bounded time. Engine only,
-# built with clang in a tree of its own; started from a corpus written from the key tables. A
-# crash leaves its input in build/fuzz/artifacts/ and fails the stage.
+# built with clang in a tree of its own; it starts from a corpus written
+# from the key tables. A crash leaves its input in build/fuzz/artifacts/
+# and fails the stage.
 fuzzer() {
     local build=build/fuzz
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
