@@ -3,6 +3,7 @@
 // own Exit and close box, surviving the main window's close box, closed by
 // the main window's Exit, and ending the program through a link.
 
+#include "tests/support/message_boxes.h"
 #include "tests/support/recorded_calls.h"
 #include "ui/about/frm_about.h"
 #include "ui/fonts.h"
@@ -273,19 +274,10 @@ void tst_about_lifecycle::launcherMissingKeepsCalculation() {
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
     box->SetLauncherPath(records_->filePath(QStringLiteral("no-such-launcher")));
-    QString warning;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* message = qobject_cast<QMessageBox*>(widget); message && message->isVisible()) {
-                warning = message->text();
-                message->button(QMessageBox::Ok)->click();
-            }
-        }
-    });
-    poll.start(5);
+    test_support::MessageBoxCloser closer;
     QTest::mouseClick(Button(box, "cmdMfdWeb"), Qt::LeftButton);
-    poll.stop();
+    QCOMPARE(closer.Seen().size(), 1);
+    const QString warning = closer.Seen().front().text;
     QVERIFY2(warning.contains(QStringLiteral(PUBLISHER_WEB_URL)), qPrintable(warning));
 
     DeleteClosedWindows();

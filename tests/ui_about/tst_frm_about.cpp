@@ -2,6 +2,7 @@
 // disclaimer, the clock, the thank-you box, the keyboard, and the links,
 // which start a recording stand-in in place of the document launcher.
 
+#include "tests/support/message_boxes.h"
 #include "tests/support/recorded_calls.h"
 #include "ui/about/clock_text.h"
 #include "ui/about/disclaimer.h"
@@ -47,42 +48,8 @@ const QStringList DisclaimerLines = {
     QStringLiteral("our service."),
 };
 
-struct SeenBox {
-    QString text;
-    QString title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    qsizetype buttonCount = 0;
-};
-
-// Waits for a message box to be shown, notes what it said and closes it
-// with its OK button.
-class MessageBoxCloser {
-public:
-    MessageBoxCloser() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                if (!box || !box->isVisible())
-                    continue;
-                seen_.push_back({box->text(), box->windowTitle(), box->icon(),
-                                 box->buttons().size()});
-                if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-                    ok->click();
-                } else {
-                    box->reject();
-                }
-                return;
-            }
-        });
-        timer_.start();
-    }
-    const QList<SeenBox>& Seen() const { return seen_; }
-
-private:
-    QTimer timer_;
-    QList<SeenBox> seen_;
-};
+using test_support::MessageBoxCloser;
+using test_support::SeenBox;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "resources/resource_paths.h"
 #include "ui/about/frm_about.h"
 #include "ui/fonts.h"
+#include "tests/support/message_boxes.h"
 #include "ui/icon.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/partner_host.h"
@@ -37,45 +38,6 @@ QString ControlOf(const QString& key) {
     }
     return operators.value(key);
 }
-
-// Closes the first modal message box that opens, noting what it showed.
-class MessageBoxCatcher : public QObject {
-public:
-    MessageBoxCatcher() {
-        connect(&poll_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            poll_.stop();
-            seen = true;
-            text = box->text();
-            title = box->windowTitle();
-            icon = box->icon();
-            modality = box->windowModality();
-            buttons = box->buttons().size();
-            QAbstractButton* ok = box->button(QMessageBox::Ok);
-            okPresent = ok != nullptr;
-            if (ok != nullptr) {
-                QTest::mouseClick(ok, Qt::LeftButton);
-            } else {
-                box->reject();
-            }
-        });
-        poll_.start(10);
-    }
-
-    bool seen = false;
-    QString text;
-    QString title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::WindowModality modality = Qt::NonModal;
-    qsizetype buttons = 0;
-    bool okPresent = false;
-
-private:
-    QTimer poll_;
-};
 
 } // namespace
 
@@ -448,14 +410,15 @@ void FrmMainTest::calculationWithClicks() {
 
 void FrmMainTest::divisionByZeroShowsWarning() {
     Click(QStringLiteral("5 / 0"));
-    MessageBoxCatcher box;
+    test_support::MessageBoxCloser closer;
     Click(QStringLiteral("="));
 
-    QVERIFY(box.seen);
+    QCOMPARE(closer.Seen().size(), 1);
+    const test_support::SeenBox& box = closer.Seen().front();
     QCOMPARE(box.text, QStringLiteral("Can't divide by zero"));
     QCOMPARE(box.title, QStringLiteral("Calculator"));
     QCOMPARE(box.icon, QMessageBox::Warning);
-    QCOMPARE(box.buttons, 1);
+    QCOMPARE(box.buttonCount, 1);
     QVERIFY(box.okPresent);
     QCOMPARE(box.modality, Qt::ApplicationModal);
     // The calculation goes on with the accumulator shown.
