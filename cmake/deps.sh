@@ -25,7 +25,7 @@ bench_packages=(
     libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev
     xvfb
 )
-# Taking screenshots (tests/screenshot.sh, resources/screenshots/make_screenshot.sh).
+# Taking screenshots (resources/screenshots/make_screenshot.sh).
 screenshot_packages=(
     xvfb xauth xdotool imagemagick icewm
 )

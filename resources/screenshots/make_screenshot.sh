@@ -6,18 +6,29 @@
 #
 # Usage: resources/screenshots/make_screenshot.sh [PROGRAM] [OUT.png]
 #   PROGRAM  the calculator, default build/release/app/larkspire-calculator
-#            (built by ./run.sh)
+#            (the tree ./run.sh builds; built here when it is missing)
 #   OUT.png  default build/screenshots/windows.png; the README shows
 #            resources/screenshots/windows.png, made by this script
+# Environment: SCALE, the QT_SCALE_FACTOR to show the windows at (default 1;
+# the virtual screen is made twice as large when it is not 1).
 # Needs Xvfb, xdotool and ImageMagick (cmake/deps.sh screenshot).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 bash cmake/deps.sh screenshot
 
-program=${1:-build/release/app/larkspire-calculator}
+program=${1:-}
 out=${2:-build/screenshots/windows.png}
-[ -x "$program" ] || { echo "No program at $program; build it first (./run.sh)." >&2; exit 1; }
+scale=${SCALE:-1}
+if [ "$scale" = 1 ]; then screen=1024x768; else screen=2048x1536; fi
+if [ -z "$program" ]; then
+    program=build/release/app/larkspire-calculator
+    if [ ! -x "$program" ]; then
+        cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+        cmake --build build/release --parallel "$(nproc)" >/dev/null
+    fi
+fi
+[ -x "$program" ] || { echo "No program at $program." >&2; exit 1; }
 
 work=$(mktemp -d)
 pids=()
@@ -27,7 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &
+Xvfb -displayfd 1 -screen 0 "${screen}x24" -nolisten tcp >"$work/display" 2>/dev/null &
 pids+=("$!")
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -43,7 +54,7 @@ if command -v icewm >/dev/null; then
     sleep 1
 fi
 
-"$program" &
+QT_SCALE_FACTOR="$scale" "$program" &
 pids+=("$!")
 main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quenmoor Calculator$' | head -n1)
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
