@@ -3,6 +3,7 @@
 // own Exit and close box, surviving the main window's close box, closed by
 // the main window's Exit, and ending the program through a link.
 
+#include "tests/support/link_rows.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/recorded_calls.h"
 #include "ui/about/frm_about.h"
@@ -244,13 +245,7 @@ void tst_about_lifecycle::boxSurvivesMainCloseBox() {
 }
 
 void tst_about_lifecycle::linkEndsProgram_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("target");
-    QTest::newRow("cmdMfdWeb") << QStringLiteral("cmdMfdWeb") << QStringLiteral(PUBLISHER_WEB_URL);
-    QTest::newRow("cmdMfdEmail") << QStringLiteral("cmdMfdEmail")
-                                 << QStringLiteral(PUBLISHER_MAIL_URL);
-    QTest::newRow("lblidSoftwareLink") << QStringLiteral("lblidSoftwareLink")
-                                       << QStringLiteral(PARTNER_WEB_URL);
+    test_support::AddLinkRows();
 }
 
 void tst_about_lifecycle::linkEndsProgram() {

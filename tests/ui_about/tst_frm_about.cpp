@@ -2,6 +2,7 @@
 // disclaimer, the clock, the thank-you box, the keyboard, and the links,
 // which start a recording stand-in in place of the document launcher.
 
+#include "tests/support/link_rows.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/recorded_calls.h"
 #include "ui/about/clock_text.h"
@@ -97,6 +98,9 @@ private slots:
 
 private:
     void OpenBox();
+    // After the box has closed: startedTarget empty, no link was followed
+    // and nothing started; otherwise the launcher started once, with it.
+    void VerifyLaunches(const QSignalSpy& linked, const QString& startedTarget) const;
     template <typename Widget>
     Widget* Control(const char* name) {
         auto* widget = about_->findChild<Widget*>(QString::fromUtf8(name));
@@ -486,6 +490,11 @@ void tst_frm_about::enterKey() {
     QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(typed.size(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
+    VerifyLaunches(linked, startedTarget);
+}
+
+void tst_frm_about::VerifyLaunches(const QSignalSpy& linked,
+                                   const QString& startedTarget) const {
     if (startedTarget.isEmpty()) {
         QCOMPARE(linked.size(), 0);
         QVERIFY(Calls().isEmpty());
@@ -535,14 +544,7 @@ void tst_frm_about::accessKeys() {
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
     QTest::keyClick(about_.data(), Qt::Key(key), Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
-    if (startedTarget.isEmpty()) {
-        QCOMPARE(linked.size(), 0);
-        QVERIFY(Calls().isEmpty());
-    } else {
-        QCOMPARE(linked.size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
-        QCOMPARE(Calls().front(), QStringList{startedTarget});
-    }
+    VerifyLaunches(linked, startedTarget);
 }
 
 void tst_frm_about::closeBoxCloses() {
@@ -558,13 +560,7 @@ void tst_frm_about::closeBoxCloses() {
 }
 
 void tst_frm_about::linkStartsLauncher_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("target");
-    QTest::newRow("cmdMfdWeb") << QStringLiteral("cmdMfdWeb") << QStringLiteral(PUBLISHER_WEB_URL);
-    QTest::newRow("cmdMfdEmail") << QStringLiteral("cmdMfdEmail")
-                                 << QStringLiteral(PUBLISHER_MAIL_URL);
-    QTest::newRow("lblidSoftwareLink") << QStringLiteral("lblidSoftwareLink")
-                                       << QStringLiteral(PARTNER_WEB_URL);
+    test_support::AddLinkRows();
 }
 
 void tst_frm_about::linkStartsLauncher() {
