@@ -19,6 +19,8 @@ test_packages=(
     # desktop entry and metainfo, and starting the unpacked program and
     # the installed menu entry (gio launch).
     dpkg-dev file desktop-file-utils appstream xdotool libglib2.0-bin
+    # Debian's package checker, run on the package by the package test.
+    lintian
 )
 # The benchmarks (bench/run.sh), on top of the run packages.
 bench_packages=(
@@ -27,7 +29,7 @@ bench_packages=(
 )
 # Taking screenshots (resources/screenshots/make_screenshot.sh).
 screenshot_packages=(
-    xvfb xauth xdotool imagemagick icewm
+    xvfb xauth xdotool imagemagick icewm x11-utils
 )
 
 case "${1:-}" in
