@@ -34,7 +34,8 @@ screenshot_packages=(
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    # The test build also compiles the benchmarks, for the analysers.
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
     screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
     *) echo "usage: $0 run|test|bench|screenshot" >&2; exit 2 ;;
