@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: cmake/deps.sh run|test|bench|screenshot
+# Usage: cmake/deps.sh run|package|test|bench|screenshot
 set -euo pipefail
 
 # Building and running the calculator.
@@ -9,6 +9,11 @@ run_packages=(
     qt6-base-dev libgl-dev
     fonts-liberation2 fonts-gamaliel
     libxcb1-dev xdg-utils
+)
+# Building the Debian package (cpack), on top of the run packages:
+# dpkg-shlibdeps fills its Depends, and needs file.
+package_packages=(
+    dpkg-dev file
 )
 # Building and running every test, on top of the above.
 test_packages=(
@@ -34,11 +39,12 @@ screenshot_packages=(
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
+    package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
     # The test build also compiles the benchmarks, for the analysers.
     test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
     screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench|screenshot" >&2; exit 2 ;;
+    *) echo "usage: $0 run|package|test|bench|screenshot" >&2; exit 2 ;;
 esac
 
 missing=()
