@@ -22,7 +22,9 @@ fail() { echo "package test: FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "package test: ok: $*"; }
 
 # --- Build the package --------------------------------------------------
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >"$scratch/cpack.log" 2>&1 ||
+# Under a umask that lets the group write, as many desktop accounts have:
+# the package's folders and files must still get Debian's modes.
+(umask 0002 && cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack") >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; echo "package test: cpack failed" >&2; exit 1; }
 debs=("$scratch"/cpack/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package test: expected one .deb" >&2; exit 1; }
