@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, then the same tests under the
 # sanitizers, the key-sequence fuzzer and the static analysers. Installs
-# what it needs first. Each stage prints how long it took.
+# what it needs first. Each stage prints how long it took, whether it
+# passed or failed; a failed stage does not stop the ones after it, and the
+# closing lines name every stage that failed (the exit status is then 1).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,9 +13,10 @@ jobs=$(nproc)
 root=$PWD
 export QT_QPA_PLATFORM=offscreen
 
-# Every ctest run adds its counts here, for the closing line.
-passed=0
-failed=0
+# Every ctest run adds a line "PASSED FAILED" here, for the closing line
+# (stages run in subshells of their own, so a file carries the counts).
+counts=$(mktemp)
+trap 'rm -f "$counts"' EXIT
 # Runs ctest with the given arguments and counts its results.
 run_ctest() {
     local log
@@ -24,29 +27,42 @@ run_ctest() {
     line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
     rm -f "$log"
     if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
-        failed=$((failed + BASH_REMATCH[1]))
-        passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+        echo "$((BASH_REMATCH[2] - BASH_REMATCH[1])) ${BASH_REMATCH[1]}" >>"$counts"
     fi
     return "$status"
 }
 
-# Runs one stage (a shell function) and reports its time.
+# Runs one stage (a shell function) and reports its time and result. The
+# stage runs in a subshell with errexit on, so its first failing command
+# ends it (a function called as a condition would run with errexit off).
+failed_stages=()
 stage() {
-    local name=$1 start=$SECONDS
+    local name=$1 start=$SECONDS status=0
     shift
     echo "==== $name"
-    "$@"
-    echo "==== $name: $((SECONDS - start)) s"
+    set +e
+    (set -e; "$@")
+    status=$?
+    set -e
+    if [ "$status" -eq 0 ]; then
+        echo "==== $name: $((SECONDS - start)) s, passed"
+    else
+        echo "==== $name: $((SECONDS - start)) s, FAILED (exit status $status)"
+        failed_stages+=("$name")
+    fi
 }
 
 # Our own sources, for the analysers: never Qt's, GoogleTest's or the
 # files the build generates.
-own_sources="^$root/(engine|ui|app|tests)/"
+own_dirs=(engine ui app resources bench tests)
+own_sources="^$root/($(IFS='|'; echo "${own_dirs[*]}"))/"
 
-# ---- Stage 1: the ordinary build and every test (g++).
+# ---- Stage 1: the ordinary build and every test (g++). The benchmarks are
+# built too (not run), so that they compile and the analysers see them.
 tests() {
     local build=build/test
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+        -DCALCULATOR_BUILD_BENCH=ON
     cmake --build "$build" --parallel "$jobs"
     run_ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 }
@@ -82,25 +98,31 @@ fuzzer() {
 }
 
 # ---- Stage 4: clang-tidy over our sources, from the ordinary build's
-# compile_commands.json (the checks are in .clang-tidy).
+# compile_commands.json, and for the fuzzer (built only in its own tree)
+# from the fuzzer build's (the checks are in .clang-tidy).
 clang_tidy() {
     # -Wno-unknown-warning-option: the build passes a few g++-only warning
     # flags, which clang-tidy's clang does not know.
     run-clang-tidy -p build/test -j "$jobs" -quiet -header-filter="$own_sources" \
         -extra-arg=-Wno-unknown-warning-option "$own_sources"
+    run-clang-tidy -p build/fuzz -j "$jobs" -quiet -header-filter="$own_sources" \
+        -extra-arg=-Wno-unknown-warning-option "^$root/tests/fuzz/"
 }
 
 # ---- Stage 5: cppcheck over our sources (cppcheck.supp says what it
 # leaves out, and why).
+# The C++ sources and the one C tool (bench/firstframe.c) are checked
+# each in their own language.
 cppcheck_stage() {
-    local dirs=()
-    for dir in engine ui app tests; do
-        [ -d "$dir" ] && dirs+=("$dir")
-    done
-    cppcheck --std=c++20 --language=c++ --library=qt --library=googletest \
-        --enable=warning,style,performance,portability --inline-suppr \
-        --suppressions-list=cppcheck.supp \
-        --error-exitcode=1 --quiet -I . -j "$jobs" "${dirs[@]}"
+    local cxx=() c=()
+    mapfile -t cxx < <(find "${own_dirs[@]}" -name '*.cpp' | sort)
+    mapfile -t c < <(find "${own_dirs[@]}" -name '*.c' | sort)
+    local common=("--enable=warning,style,performance,portability" --inline-suppr
+        --suppressions-list=cppcheck.supp --error-exitcode=1 --quiet -I . -j "$jobs")
+    cppcheck --std=c++20 --language=c++ --library=qt --library=googletest "${common[@]}" "${cxx[@]}"
+    if [ ${#c[@]} -ne 0 ]; then
+        cppcheck --std=c11 --language=c "${common[@]}" "${c[@]}"
+    fi
 }
 
 # ---- Stage 6: the Debian package, built from the ordinary build: its
@@ -118,4 +140,15 @@ stage "clang-tidy" clang_tidy
 stage "cppcheck" cppcheck_stage
 stage "package" package
 
+passed=0
+failed=0
+while read -r p f; do
+    passed=$((passed + p))
+    failed=$((failed + f))
+done <"$counts"
 echo "tests: $passed passed, $failed failed"
+if [ ${#failed_stages[@]} -ne 0 ]; then
+    echo "FAILED stages: ${failed_stages[*]}"
+    exit 1
+fi
+echo "every stage passed"

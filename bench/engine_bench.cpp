@@ -23,7 +23,7 @@ struct Press {
 // A fixed, repeatable mix of the keys a user presses: mostly digits, with
 // operators, equals, the decimal point, percent and the clear keys between.
 std::vector<Press> MixedSequence(std::size_t length) {
-    std::mt19937 random(20240517u);
+    std::mt19937 random(20240517U);
     std::uniform_int_distribution<int> roll(0, 99);
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> op(0, 4);
@@ -68,7 +68,7 @@ engine::Calculator MakeCalculator(std::int64_t& warnings) {
 }
 
 void BM_MixedKeys(benchmark::State& state) {
-    const std::vector<Press> keys = MixedSequence(1u << 16);
+    const std::vector<Press> keys = MixedSequence(1U << 16);
     std::int64_t warnings = 0;
     engine::Calculator calculator = MakeCalculator(warnings);
     std::size_t next = 0;

@@ -27,7 +27,8 @@
  *
  * Output: one "name=value" line per figure, on standard output.
  */
-#define _GNU_SOURCE
+/* A feature-test macro, which must carry this reserved name. */
+#define _GNU_SOURCE /* NOLINT(bugprone-reserved-identifier) */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -148,11 +149,11 @@ static uint64_t region_hash(Window window, int x, int y, unsigned width, unsigne
     if (!image) {
         return 0;
     }
-    uint64_t hash = 1469598103934665603ull; /* FNV-1a over the pixels */
+    uint64_t hash = 1469598103934665603ULL; /* FNV-1a over the pixels */
     for (int row = 0; row < image->height; ++row) {
         for (int column = 0; column < image->width; ++column) {
             hash ^= XGetPixel(image, column, row);
-            hash *= 1099511628211ull;
+            hash *= 1099511628211ULL;
         }
     }
     XDestroyImage(image);
@@ -255,7 +256,8 @@ static long long cpu_ticks(void) {
     if (!p) {
         return -1;
     }
-    long long utime = 0, stime = 0;
+    long long utime = 0;
+    long long stime = 0;
     if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld", &utime, &stime) != 2) {
         return -1;
     }
@@ -329,7 +331,8 @@ static void watch_about(Window about, double seconds, int rx, int ry, unsigned r
         fail("the About box is not tracked");
     }
     uint64_t last = region_hash(about, rx, ry, rw, rh);
-    long repaints = 0, changes = 0;
+    long repaints = 0;
+    long changes = 0;
     int in_burst = 0;
     const long long ticks0 = cpu_ticks();
     const long long ns0 = cpu_ns();
@@ -378,16 +381,21 @@ static void watch_about(Window about, double seconds, int rx, int ry, unsigned r
 }
 
 int main(int argc, char **argv) {
-    double idle_ms = -1, about_seconds = -1, timeout_ms = 20000;
-    int rx = 0, ry = 0;
-    unsigned rw = 0, rh = 0;
+    double idle_ms = -1;
+    double about_seconds = -1;
+    double timeout_ms = 20000;
+    int rx = 0;
+    int ry = 0;
+    unsigned rw = 0;
+    unsigned rh = 0;
     const char *quit_key = NULL;
     int i = 1;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--") == 0) {
             ++i;
             break;
-        } else if (strcmp(argv[i], "--idle") == 0 && i + 1 < argc) {
+        }
+        if (strcmp(argv[i], "--idle") == 0 && i + 1 < argc) {
             idle_ms = atof(argv[++i]);
         } else if (strcmp(argv[i], "--about") == 0 && i + 1 < argc) {
             about_seconds = atof(argv[++i]);
@@ -420,7 +428,10 @@ int main(int argc, char **argv) {
     if (!XDamageQueryExtension(dpy, &damage_event_base, &damage_error_base)) {
         fail("the X server has no DAMAGE extension");
     }
-    int xtest_event, xtest_error, xtest_major, xtest_minor;
+    int xtest_event = 0;
+    int xtest_error = 0;
+    int xtest_major = 0;
+    int xtest_minor = 0;
     if ((about_seconds > 0 || quit_key) &&
         !XTestQueryExtension(dpy, &xtest_event, &xtest_error, &xtest_major, &xtest_minor)) {
         fail("the X server has no XTEST extension");

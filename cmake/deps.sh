@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: cmake/deps.sh run|test|bench|screenshot
+# Usage: cmake/deps.sh run|package|test|bench|screenshot
 set -euo pipefail
 
 # Building and running the calculator.
@@ -9,6 +9,11 @@ run_packages=(
     qt6-base-dev libgl-dev
     fonts-liberation2 fonts-gamaliel
     libxcb1-dev xdg-utils
+)
+# Building the Debian package (cpack), on top of the run packages:
+# dpkg-shlibdeps fills its Depends, and needs file.
+package_packages=(
+    dpkg-dev file
 )
 # Building and running every test, on top of the above.
 test_packages=(
@@ -19,6 +24,8 @@ test_packages=(
     # desktop entry and metainfo, and starting the unpacked program and
     # the installed menu entry (gio launch).
     dpkg-dev file desktop-file-utils appstream xdotool libglib2.0-bin
+    # Debian's package checker, run on the package by the package test.
+    lintian
 )
 # The benchmarks (bench/run.sh), on top of the run packages.
 bench_packages=(
@@ -27,15 +34,17 @@ bench_packages=(
 )
 # Taking screenshots (resources/screenshots/make_screenshot.sh).
 screenshot_packages=(
-    xvfb xauth xdotool imagemagick icewm
+    xvfb xauth xdotool imagemagick icewm x11-utils
 )
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
+    # The test build also compiles the benchmarks, for the analysers.
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
     screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench|screenshot" >&2; exit 2 ;;
+    *) echo "usage: $0 run|package|test|bench|screenshot" >&2; exit 2 ;;
 esac
 
 missing=()

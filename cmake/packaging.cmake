@@ -7,9 +7,19 @@
 #   share/applications/<app id>.desktop           the menu entry
 #   share/metainfo/<app id>.metainfo.xml          the software centre entry
 #   share/icons/hicolor/<size>/apps/<app id>.*    the icon, 32 to 128 pixels and scalable
+#   share/man/man1/larkspire-calculator.1.gz      the manual page
+#   share/doc/larkspire-calculator/copyright      the licence, in Debian's machine-readable form
+#   share/doc/larkspire-calculator/changelog.Debian.gz   the package's changes
+#   share/lintian/overrides/larkspire-calculator  lintian tags that do not apply, with reasons
 
 set(CALCULATOR_APP_ID "example.mirefield.calculator")
 set(CALCULATOR_PROGRAM "larkspire-calculator")
+# The package's maintainer, named in its control file, its changelog and
+# its copyright file; the release counts packages of one version.
+string(REGEX REPLACE "^mailto:" "" publisher_mail "${PUBLISHER_MAIL_URL}")
+set(CALCULATOR_MAINTAINER "Mirefield Software <${publisher_mail}>")
+set(CALCULATOR_DEBIAN_RELEASE "1")
+set(CALCULATOR_DEBIAN_VERSION "${PROJECT_VERSION}-${CALCULATOR_DEBIAN_RELEASE}")
 
 # Without the windows (CALCULATOR_BUILD_UI=OFF) there is no program to
 # install, and so no menu entry, metainfo or icon either.
@@ -32,6 +42,10 @@ if(TARGET ${CALCULATOR_PROGRAM})
     ")
 
     # --- The software centre entry -------------------------------------
+    # Software centres show the screenshot from the web: the picture
+    # resources/screenshots/windows.png, published at this address.
+    set(CALCULATOR_SCREENSHOT_URL "${PUBLISHER_WEB_URL}screenshots/windows.png" CACHE STRING
+        "Web address of the screenshot the software centre entry shows")
     configure_file("${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_APP_ID}.metainfo.xml.in"
         "${CMAKE_CURRENT_BINARY_DIR}/${CALCULATOR_APP_ID}.metainfo.xml" @ONLY)
     install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${CALCULATOR_APP_ID}.metainfo.xml"
@@ -64,6 +78,36 @@ if(TARGET ${CALCULATOR_PROGRAM})
     install(FILES "${PROJECT_SOURCE_DIR}/resources/calculator.svg"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME "${CALCULATOR_APP_ID}.svg")
+
+    # --- The manual page, the licence and the package's changes ---------
+    # Debian wants the manual page and the changelog compressed with gzip
+    # at its best ratio and without a time stamp (-9n), so that a rebuild
+    # writes the same bytes.
+    find_program(CALCULATOR_GZIP gzip REQUIRED)
+    set(doc_dir "${CMAKE_CURRENT_BINARY_DIR}/doc")
+    configure_file("${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_PROGRAM}.1.in"
+        "${doc_dir}/${CALCULATOR_PROGRAM}.1" @ONLY)
+    configure_file("${PROJECT_SOURCE_DIR}/resources/debian/changelog.in"
+        "${doc_dir}/changelog.Debian" @ONLY)
+    configure_file("${PROJECT_SOURCE_DIR}/resources/debian/copyright.in"
+        "${doc_dir}/copyright" @ONLY)
+    set(doc_gz "${doc_dir}/${CALCULATOR_PROGRAM}.1.gz" "${doc_dir}/changelog.Debian.gz")
+    add_custom_command(
+        OUTPUT ${doc_gz}
+        COMMAND "${CALCULATOR_GZIP}" -9 -n -k -f
+                "${doc_dir}/${CALCULATOR_PROGRAM}.1" "${doc_dir}/changelog.Debian"
+        DEPENDS "${doc_dir}/${CALCULATOR_PROGRAM}.1" "${doc_dir}/changelog.Debian"
+        COMMENT "Compressing the manual page and the changelog"
+        VERBATIM)
+    add_custom_target(package_docs ALL DEPENDS ${doc_gz})
+    install(FILES "${doc_dir}/${CALCULATOR_PROGRAM}.1.gz"
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES "${doc_dir}/copyright" "${doc_dir}/changelog.Debian.gz"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CALCULATOR_PROGRAM})
+    # What lintian is told to leave aside, each with its reason.
+    install(FILES "${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME ${CALCULATOR_PROGRAM})
 endif()
 
 # --- The Debian package ------------------------------------------------
@@ -72,11 +116,10 @@ endif()
 # needs file; without them the list is silently empty), then the desktop's
 # URL opener the launcher hands links to, and the fonts the windows map
 # their font families to.
-string(REGEX REPLACE "^mailto:" "" publisher_mail "${PUBLISHER_MAIL_URL}")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "${CALCULATOR_PROGRAM}")
 set(CPACK_PACKAGE_VENDOR "Mirefield Software")
-set(CPACK_PACKAGE_CONTACT "Mirefield Software <${publisher_mail}>")
+set(CPACK_PACKAGE_CONTACT "${CALCULATOR_MAINTAINER}")
 # Debian style: the synopsis starts without an article.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop calculator with a one-line readout")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -88,8 +131,11 @@ string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
+# Folders in the package as Debian wants them (0755), whatever the umask of
+# whoever builds it.
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
-set(CPACK_DEBIAN_PACKAGE_RELEASE "1")
+set(CPACK_DEBIAN_PACKAGE_RELEASE "${CALCULATOR_DEBIAN_RELEASE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PUBLISHER_WEB_URL}")

@@ -11,11 +11,18 @@
 #            resources/screenshots/windows.png, made by this script
 # Environment: SCALE, the QT_SCALE_FACTOR to show the windows at (default 1;
 # the virtual screen is made twice as large when it is not 1).
-# Needs Xvfb, xdotool and ImageMagick (cmake/deps.sh screenshot).
+# Needs Xvfb, xdotool, xwininfo and ImageMagick (cmake/deps.sh screenshot
+# installs them). Fails with a message and exit status 1 when a tool is
+# missing, a window does not show, or the picture comes out blank.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+die() { echo "make_screenshot.sh: $*" >&2; exit 1; }
+
 bash cmake/deps.sh screenshot
+for tool in Xvfb xdotool xwininfo import convert identify; do
+    command -v "$tool" >/dev/null || die "$tool is missing (cmake/deps.sh screenshot installs it)"
+done
 
 program=${1:-}
 out=${2:-build/screenshots/windows.png}
@@ -28,7 +35,7 @@ if [ -z "$program" ]; then
         cmake --build build/release --parallel "$(nproc)" >/dev/null
     fi
 fi
-[ -x "$program" ] || { echo "No program at $program." >&2; exit 1; }
+[ -x "$program" ] || die "no program at $program"
 
 work=$(mktemp -d)
 pids=()
@@ -41,6 +48,7 @@ trap cleanup EXIT
 Xvfb -displayfd 1 -screen 0 "${screen}x24" -nolisten tcp >"$work/display" 2>/dev/null &
 pids+=("$!")
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || die "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -56,25 +64,31 @@ fi
 
 QT_SCALE_FACTOR="$scale" "$program" &
 pids+=("$!")
-main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quenmoor Calculator$' | head -n1)
+main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quenmoor Calculator$' | head -n1 || true)
+[ -n "$main" ] || die "the calculator window did not show"
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
 xdotool key alt+a
-about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About Mirefield Software$' | head -n1)
+about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About Mirefield Software$' | head -n1 || true)
+[ -n "$about" ] || die "the About box did not show after Alt+A"
 
 # Client-area geometry of a window: X Y WIDTH HEIGHT.
 geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+    local info
+    info=$(xwininfo -id "$1") || die "xwininfo could not read window $1"
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }' <<<"$info"
 }
 
 if [ $managed -eq 1 ]; then
     # Side by side, tops aligned, then one picture of the screen cut to both
     # frames (the margin leaves room for the title bars and borders).
     xdotool windowmove --sync "$main" 40 60
-    read -r mx my mw mh < <(geometry "$main")
+    main_geometry=$(geometry "$main")
+    read -r mx my mw mh <<<"$main_geometry"
     xdotool windowmove --sync "$about" $((mx + mw + 40)) 60
     sleep 1 # the clock shows the time, the windows settle
-    read -r ax ay aw ah < <(geometry "$about")
+    about_geometry=$(geometry "$about")
+    read -r ax ay aw ah <<<"$about_geometry"
     margin=30
     left=$((mx - 16)) top=$((my < ay ? my : ay))
     top=$((top - margin))
@@ -92,4 +106,13 @@ else
     convert -background '#d8d8d8' "$work/main.png" -size 16x1 xc:'#d8d8d8' "$work/about.png" \
         -gravity north +append -bordercolor '#d8d8d8' -border 12 -strip "$out"
 fi
-echo "Wrote $out"
+
+# Both windows, side by side, hold far more than a handful of colours and
+# are wider than the two client areas; a blank or cut picture is not.
+picture=$(identify -format '%w %h %k' "$out") || die "cannot read $out"
+read -r width height colours <<<"$picture"
+[ "$colours" -ge 16 ] || die "the picture $out is blank ($colours colours)"
+if [ "$width" -lt 800 ] || [ "$height" -lt 250 ]; then
+    die "the picture $out is too small (${width} x ${height}) to hold both windows"
+fi
+echo "Wrote $out (${width} x ${height})"

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <variant>
+#include <vector>
 
 namespace enginetest {
 namespace {
@@ -83,50 +87,71 @@ TEST_P(SoundBehaviour, DivisionByZeroKeepsTheAccumulatorAsText) {
     EXPECT_EQ(State().InputState, "OPS");
 }
 
-// A typed whole number of 400 digits is beyond a double: the arithmetic is
-// refused with a warning and the calculation goes on as after a division by
-// zero.
-TEST_P(SoundBehaviour, AnEntryBeyondADoubleIsRefused) {
-    const std::string typed = std::string(400, '9') + std::string(GetParam().text);
-    Press(Repeat("9", 400) + "+ 1 =");
-    EXPECT_EQ(runner.Warnings(), std::vector<Warning>{TooLarge});
-    EXPECT_EQ(State().Readout, typed);
-    EXPECT_EQ(State().Accumulator, engine::Value{typed});
-    EXPECT_EQ(State().OperandCount, 1);
-    EXPECT_EQ(State().PendingOperator, "=");
+// Where a number beyond a double must be converted, the key is refused
+// with a warning, the accumulator keeps what it held, and the calculation
+// goes on as after a division by zero. Readouts are written with "." for
+// the separator.
+struct RefusedRow {
+    const char* name;
+    std::string before;       // the keys before the refused one
+    std::string_view refused; // the key that is refused
+    std::string readout;      // the readout it leaves
+    std::int16_t operandCount;
+    std::string_view pendingOperator;
+    std::string_view goOn;    // keys pressed afterwards, and the readout
+    std::string goOnReadout;  // they leave, without a further warning
+    bool changesNothing = false; // the refused key leaves the whole state as it was
 
-    // "=" converts only the entry, so the calculation can go on.
-    Press("2 =");
-    EXPECT_EQ(State().Readout, "2");
+    friend void PrintTo(const RefusedRow& row, std::ostream* out) { *out << row.name; }
+};
+
+const std::vector<RefusedRow> RefusedRows{
+    // A typed whole number of 400 digits is beyond a double; "=" afterwards
+    // converts only the new entry.
+    {"EntryBeyondADouble", Repeat("9", 400) + "+ 1", "=", std::string(400, '9') + ".", 1, "=",
+     "2 =", "2"},
+    // After a percent the accumulator may never have been set; a refused
+    // operation then shows it as the 0 it counts as, never a blank readout.
+    {"AfterPercentNeverBlanksTheReadout", "5 % " + Repeat("9", 400), "=", "0", 1, "=", "+ 2 =",
+     "2"},
+    // The percent key changes nothing, so the entry goes on.
+    {"PercentOfAnEntryBeyondADouble", Repeat("9", 400), "%", std::string(400, '9') + ".", 0, " ",
+     "1", std::string(400, '9') + "1.", true},
+    {"ResultBeyondADouble", Repeat("9", 200) + "X " + Repeat("9", 200), "=",
+     std::string(200, '9') + ".", 1, "=", "2 =", "2"},
+};
+
+class RefusedConversion : public testing::TestWithParam<std::tuple<RefusedRow, Separator>> {};
+
+TEST_P(RefusedConversion, WarnsAndGoesOn) {
+    const auto& [row, separator] = GetParam();
+    KeyRunner runner{std::string(separator.text)};
+    runner.PressAll(row.before);
+    ASSERT_TRUE(runner.Warnings().empty());
+    const engine::CalculatorState before = runner.State();
+
+    runner.PressAll(row.refused);
+    EXPECT_EQ(runner.Warnings(), std::vector<Warning>{TooLarge});
+    EXPECT_EQ(runner.State().Readout, WithSeparator(row.readout, separator.text));
+    EXPECT_EQ(runner.State().Accumulator, before.Accumulator);
+    if (row.changesNothing) {
+        EXPECT_EQ(runner.State(), before);
+    }
+    EXPECT_EQ(runner.State().OperandCount, row.operandCount);
+    EXPECT_EQ(runner.State().PendingOperator, row.pendingOperator);
+
+    runner.PressAll(row.goOn);
+    EXPECT_EQ(runner.State().Readout, WithSeparator(row.goOnReadout, separator.text));
     EXPECT_EQ(runner.Warnings().size(), 1U);
 }
 
-// After a percent the accumulator may never have been set; a refused
-// operation then shows it as the 0 it counts as, never a blank readout.
-TEST_P(SoundBehaviour, ARefusedOperationNeverBlanksTheReadout) {
-    Press("5 % " + Repeat("9", 400) + "=");
-    EXPECT_EQ(runner.Warnings(), std::vector<Warning>{TooLarge});
-    EXPECT_EQ(State().Readout, "0");
-    Press("+ 2 =");
-    EXPECT_EQ(State().Readout, "2");
-}
-
-TEST_P(SoundBehaviour, PercentOfAnEntryBeyondADoubleChangesNothing) {
-    Press(Repeat("9", 400));
-    const engine::CalculatorState before = State();
-    Press("%");
-    EXPECT_EQ(runner.Warnings(), std::vector<Warning>{TooLarge});
-    EXPECT_EQ(State(), before);
-}
-
-TEST_P(SoundBehaviour, AResultBeyondADoubleIsRefused) {
-    const std::string big = Repeat("9", 200);
-    Press(big + "X " + big + "=");
-    EXPECT_EQ(runner.Warnings(), std::vector<Warning>{TooLarge});
-    EXPECT_EQ(State().Readout, std::string(200, '9') + std::string(GetParam().text));
-    EXPECT_EQ(State().OperandCount, 1);
-    EXPECT_EQ(State().PendingOperator, "=");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefusedConversion,
+    testing::Combine(testing::ValuesIn(RefusedRows), testing::ValuesIn(Separators)),
+    [](const testing::TestParamInfo<RefusedConversion::ParamType>& row) {
+        return std::string(std::get<0>(row.param).name) + "_" +
+               std::string(std::get<1>(row.param).name);
+    });
 
 // The largest double is written 1.79769313486232E+308, which is just past
 // it; typed out in full, that number reads as the largest double, so the

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The package test: builds the Debian package from a finished build tree,
-# checks its control fields, its menu entry and its metainfo, unpacks it
+# checks its control fields, its menu entry and its metainfo, runs lintian
+# on it (no errors, no warnings), unpacks it
 # into a scratch folder and starts the unpacked program headless until its
 # window is shown, ends it with Escape and checks that it exited cleanly.
 # Then installs the build into a prefix and starts the program from the
@@ -21,7 +22,9 @@ fail() { echo "package test: FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "package test: ok: $*"; }
 
 # --- Build the package --------------------------------------------------
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >"$scratch/cpack.log" 2>&1 ||
+# Under a umask that lets the group write, as many desktop accounts have:
+# the package's folders and files must still get Debian's modes.
+(umask 0002 && cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack") >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; echo "package test: cpack failed" >&2; exit 1; }
 debs=("$scratch"/cpack/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package test: expected one .deb" >&2; exit 1; }
@@ -69,6 +72,21 @@ else
 fi
 grep -qx "Exec=/usr/bin/$program" "$root/usr/share/applications/$app_id.desktop" &&
     pass "the packaged entry starts /usr/bin/$program" || fail "the packaged entry's Exec line"
+
+# --- Debian's own checks ------------------------------------------------
+# lintian: no error and no warning (tags that do not apply to a package
+# outside Debian are overridden in the package itself, each with a reason).
+if lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1; then
+    pass "lintian reports no error and no warning"
+else
+    cat "$scratch/lintian.log" >&2; fail "lintian"
+fi
+grep -q '^License: GPL-3+$' "$root/usr/share/doc/$program/copyright" &&
+    grep -q '/usr/share/common-licenses/GPL-3' "$root/usr/share/doc/$program/copyright" &&
+    pass "the copyright file grants GPL-3.0-or-later" || fail "the copyright file's licence"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+    "$root/usr/share/metainfo/$app_id.metainfo.xml" &&
+    pass "the metainfo names the licence" || fail "the metainfo's project_license"
 
 # --- Starting the programs, headless -------------------------------------
 # On a private X server with no window manager.

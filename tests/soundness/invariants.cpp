@@ -11,14 +11,6 @@
 #include <variant>
 
 namespace soundness {
-
-const std::array<Key, KeyCount> AllKeys{
-    Key::Digit0, Key::Digit1, Key::Digit2,   Key::Digit3,   Key::Digit4,
-    Key::Digit5, Key::Digit6, Key::Digit7,   Key::Digit8,   Key::Digit9,
-    Key::Decimal, Key::Divide, Key::Add,     Key::Multiply, Key::Subtract,
-    Key::Equals, Key::Percent, Key::Cancel,  Key::CancelEntry,
-    };
-
 namespace {
 
 // The index of an operator key in the Operator array, or -1.

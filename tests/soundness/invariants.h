@@ -7,7 +7,6 @@
 #include "engine/calculator.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,13 +16,18 @@
 
 namespace soundness {
 
-// The twenty keys of the keypad.
+// The nineteen keys of the keypad.
 enum class Key : std::uint8_t {
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     Decimal, Divide, Add, Multiply, Subtract, Equals, Percent, Cancel, CancelEntry,
 };
-inline constexpr std::size_t KeyCount = 20;
-extern const std::array<Key, KeyCount> AllKeys;
+// Every key once; the array's length is the number of keys listed.
+inline constexpr std::array AllKeys{
+    Key::Digit0,  Key::Digit1, Key::Digit2, Key::Digit3,   Key::Digit4,
+    Key::Digit5,  Key::Digit6, Key::Digit7, Key::Digit8,   Key::Digit9,
+    Key::Decimal, Key::Divide, Key::Add,    Key::Multiply, Key::Subtract,
+    Key::Equals,  Key::Percent, Key::Cancel, Key::CancelEntry,
+};
 
 // The key's caption: "0".."9", ".", "/", "+", "X", "-", "=", "%", "C", "CE".
 std::string_view KeyName(Key key);

@@ -600,17 +600,16 @@ void tst_frm_about::linkThroughStartExe() {
 }
 
 void tst_frm_about::launcherNotStarted_data() {
-    QTest::addColumn<QString>("launcher"); // a file name in a scratch folder
+    // The launcher is start.exe in a scratch folder.
     QTest::addColumn<bool>("existsWithoutExecute");
-    QTest::newRow("missing") << QStringLiteral("start.exe") << false;
-    QTest::newRow("not executable") << QStringLiteral("start.exe") << true;
+    QTest::newRow("missing") << false;
+    QTest::newRow("not executable") << true;
 }
 
 void tst_frm_about::launcherNotStarted() {
-    QFETCH(QString, launcher);
     QFETCH(bool, existsWithoutExecute);
     const QTemporaryDir scratch;
-    const QString path = scratch.filePath(launcher);
+    const QString path = scratch.filePath(QStringLiteral("start.exe"));
     if (existsWithoutExecute) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -60,8 +60,8 @@ private slots:
     void calculationWithClicks_data();
     void calculationWithClicks();
     void divisionByZeroShowsWarning();
-    void exitButtonClosesWindow();
-    void closeBoxClosesWindow();
+    void exitAndCloseBoxCloseWindow_data();
+    void exitAndCloseBoxCloseWindow();
     void commaLocaleEndToEnd();
     void longEntryKeepsItsEndVisible();
     void copyLeavesOutTrailingSeparator_data();
@@ -428,19 +428,22 @@ void FrmMainTest::divisionByZeroShowsWarning() {
     QCOMPARE(Readout()->text(), QStringLiteral("2."));
 }
 
-void FrmMainTest::exitButtonClosesWindow() {
-    QTest::mouseClick(Control(QStringLiteral("cmdExit")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(window_.isNull(), 2000);
-    // No window is left, so the program ends.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
-    }
+void FrmMainTest::exitAndCloseBoxCloseWindow_data() {
+    QTest::addColumn<bool>("closeBox"); // else the Exit button
+    QTest::newRow("Exit") << false;
+    QTest::newRow("close box") << true;
 }
 
-void FrmMainTest::closeBoxClosesWindow() {
-    QVERIFY(window_->windowHandle() != nullptr);
-    window_->windowHandle()->close(); // as the window manager's close box does
+void FrmMainTest::exitAndCloseBoxCloseWindow() {
+    QFETCH(bool, closeBox);
+    if (closeBox) {
+        QVERIFY(window_->windowHandle() != nullptr);
+        window_->windowHandle()->close(); // as the window manager's close box does
+    } else {
+        QTest::mouseClick(Control(QStringLiteral("cmdExit")), Qt::LeftButton);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(window_.isNull(), 2000);
+    // No window is left, so the program ends.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -21,13 +22,16 @@ struct KeyCase {
     std::string_view readouts;
     // The texts of the warnings raised, in order.
     std::vector<std::string_view> warnings = {};
+
+    // A failure names the row by its keys.
+    friend void PrintTo(const KeyCase& row, std::ostream* out) { *out << '"' << row.keys << '"'; }
 };
 
 using KeyCaseParam = std::tuple<KeyCase, Separator>;
 
-class KeyTable : public testing::TestWithParam<KeyCaseParam> {};
+class KeySequence : public testing::TestWithParam<KeyCaseParam> {};
 
-TEST_P(KeyTable, ReadoutsAfterEachKey) {
+TEST_P(KeySequence, ReadoutsAfterEachKey) {
     const auto& [row, separator] = GetParam();
     KeyRunner runner{std::string(separator.text)};
 
@@ -50,7 +54,7 @@ std::string RowName(const testing::TestParamInfo<KeyCaseParam>& info) {
 }
 
 #define KEY_TABLE(name, ...)                                                                \
-    INSTANTIATE_TEST_SUITE_P(name, KeyTable,                                                \
+    INSTANTIATE_TEST_SUITE_P(name, KeySequence,                                                \
                              testing::Combine(testing::ValuesIn(std::vector<KeyCase>{       \
                                                   __VA_ARGS__}),                            \
                                               testing::ValuesIn(Separators)),               \
