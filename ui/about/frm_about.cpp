@@ -144,6 +144,9 @@ frmAbout::frmAbout()
       clock_(&QDateTime::currentDateTime) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Laid out as designed on every desktop, right-to-left ones too: fixed
+    // places and English texts (the disclaimer's scroll bar stays right).
+    setLayoutDirection(Qt::LeftToRight);
     setWindowTitle(QStringLiteral("About Mirefield Software"));
     setWindowIcon(ui::CalculatorIcon());
     setFont(DialogFont());

@@ -186,6 +186,9 @@ void ReadoutLabel::UpdateToolTip() { setToolTip(IsCut() ? text() : QString()); }
 
 void ReadoutLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
+    // A number reads left to right at the right end in every language; a
+    // painter would follow a right-to-left desktop ("5.-" at the left).
+    painter.setLayoutDirection(Qt::LeftToRight);
     drawFrame(&painter);
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(TextArea(), static_cast<int>(alignment()), ShownText());
