@@ -214,11 +214,9 @@ def check_message_box(session, readout, keys):
         session.wait_for(lambda: text_of(readout) == expected,
                          f"the readout {expected!r} after {name}")
     press(keys["Equals"])
-    box = session.wait_for(
-        lambda: find(session.app, lambda node: node.get_role() in
-                     (Atspi.Role.ALERT, Atspi.Role.DIALOG)
-                     and node.get_name() != "About Mirefield Software"),
-        "the division-by-zero message box")
+    def message_box():
+        return find(session.app, lambda node: node.get_role() == Atspi.Role.ALERT)
+    box = session.wait_for(message_box, "the division-by-zero message box (an alert)")
     message = find(box, lambda node: node.get_role() == Atspi.Role.LABEL
                    and "zero" in node.get_name().lower())
     check(message is not None, f"the message box {box.get_name()!r} reads no text of a division "
@@ -227,8 +225,7 @@ def check_message_box(session, readout, keys):
     ok = find(box, named("OK", Atspi.Role.PUSH_BUTTON))
     check(ok is not None, "the message box has no OK button")
     press(ok)
-    session.wait_for(lambda: find(session.app, lambda node: node.get_role() == Atspi.Role.ALERT)
-                     is None, "the message box to close")
+    session.wait_for(lambda: message_box() is None, "the message box to close")
     press(keys["Clear"])
     session.wait_for(lambda: text_of(readout) == "0.", "the readout '0.' after Clear")
 
