@@ -244,6 +244,19 @@ def check_about_box(session, keys):
                  "Click here to launch browser to our web page!"):
         check(find(about, named(text, Atspi.Role.LABEL)) is not None,
               f"the About box reads no label {text!r}")
+    # The version line answers a press with the thank-you message.
+    press(find(about, named("Larkspire Calculator Version 1.6", Atspi.Role.LABEL)))
+    thanks = session.wait_for(
+        lambda: find(session.app, lambda node: node.get_role() in (Atspi.Role.ALERT, Atspi.Role.DIALOG)
+                     and node.get_name() == "Thanks..."),
+        "the thank-you message")
+    check(find(thanks, named("Thank you for downloading your program!", Atspi.Role.LABEL))
+          is not None, "the thank-you message reads no text")
+    press(find(thanks, named("OK", Atspi.Role.PUSH_BUTTON)))
+    session.wait_for(lambda: find(session.app, named("Thanks...")) is None,
+                     "the thank-you message to close")
+    print("  thank-you message read and closed")
+
     disclaimer = find(about, lambda node: node.get_role() in
                       (Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.PARAGRAPH))
     check(disclaimer is not None and len(text_of(disclaimer)) > 40,
