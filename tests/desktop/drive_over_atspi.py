@@ -3,10 +3,12 @@
 
 Usage: drive_over_atspi.py x11|wayland PROGRAM
 
-Run inside a session bus of its own (dbus-run-session); the accessibility
-bus and its registry are started from it on demand. x11 expects DISPLAY to
-name an X server (xvfb-run); wayland starts a headless compositor of its own
-and runs the program on it natively, with no X server anywhere.
+The script runs itself again in a session bus of its own (dbus-run-session)
+with a private runtime folder, from which the accessibility bus and its
+registry are started on demand, so that test runs side by side never share a
+bus. x11 expects DISPLAY to name an X server (xvfb-run); wayland starts a
+headless compositor of its own and runs the program on it natively, with no
+X server anywhere.
 
 Each key is pressed through its AT-SPI action, found by its spoken name; after
 each one the readout is read back through its Text interface, and the
@@ -15,6 +17,7 @@ The About box, its clock and a message box are read the same way, and the
 program is ended with its Exit key, which must end it cleanly.
 """
 
+import ctypes
 import os
 import shutil
 import signal
@@ -62,6 +65,13 @@ SPOKEN_KEYS = [
 ]
 
 
+def die_with_parent():
+    """Run in a child before it starts: it gets SIGTERM when this script dies,
+    however it dies, so no program or compositor outlives a killed test."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
 class Failure(Exception):
     pass
 
@@ -81,7 +91,7 @@ class Session:
         # kinds of events some client has asked for.
         for kind in ("object:text-changed", "object:property-change:accessible-name"):
             self.listener.register(kind)
-        self.process = subprocess.Popen([program], env=env)
+        self.process = subprocess.Popen([program], env=env, preexec_fn=die_with_parent)
         self.app = self.wait_for(self._find_app, "the program on the accessibility bus",
                                  START_TIMEOUT)
 
@@ -295,7 +305,7 @@ def start_compositor(runtime_dir):
     compositor = subprocess.Popen(
         ["weston", "--backend=headless-backend.so", f"--socket={socket}", "--idle-time=0",
          "--width=1024", "--height=768"],
-        env=env, stdout=log, stderr=subprocess.STDOUT)
+        env=env, stdout=log, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
     deadline = time.monotonic() + START_TIMEOUT
     while not os.path.exists(os.path.join(runtime_dir, socket)):
         if compositor.poll() is not None:
@@ -310,17 +320,9 @@ def start_compositor(runtime_dir):
     return compositor, socket
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("x11", "wayland"):
-        sys.exit(__doc__)
-    platform, program = sys.argv[1], sys.argv[2]
-    # No signal of the test run may stop halfway and leave the program behind.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    runtime_dir = tempfile.mkdtemp(prefix="calculator-runtime-")
-    os.chmod(runtime_dir, 0o700)
-    env["XDG_RUNTIME_DIR"] = runtime_dir
+def drive(platform, program, runtime_dir):
+    """The test itself, inside the session bus."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime_dir)
     compositor = None
     session = None
     try:
@@ -356,8 +358,34 @@ def main():
             except subprocess.TimeoutExpired:
                 compositor.kill()
                 compositor.wait()
-        shutil.rmtree(runtime_dir, ignore_errors=True)
     return 0
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ("x11", "wayland"):
+        sys.exit(__doc__)
+    platform, program = sys.argv[1], sys.argv[2]
+    # A test run that is stopped still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+
+    runtime_dir = os.environ.get("CALCULATOR_TEST_RUNTIME_DIR")
+    if runtime_dir:
+        return drive(platform, program, runtime_dir)
+
+    runtime_dir = tempfile.mkdtemp(prefix="calculator-runtime-")
+    os.chmod(runtime_dir, 0o700)
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir, CALCULATOR_TEST_RUNTIME_DIR=runtime_dir)
+    inner = None
+    try:
+        inner = subprocess.Popen(
+            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), platform, program],
+            env=env, preexec_fn=die_with_parent)
+        return inner.wait()
+    finally:
+        if inner is not None and inner.poll() is None:
+            inner.terminate()
+            inner.wait()
+        shutil.rmtree(runtime_dir, ignore_errors=True)
 
 
 if __name__ == "__main__":
