@@ -267,10 +267,10 @@ def check_about_box(session, keys):
                      "the thank-you message to close")
     print("  thank-you message read and closed")
 
-    disclaimer = find(about, lambda node: node.get_role() in
-                      (Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.PARAGRAPH))
-    check(disclaimer is not None and len(text_of(disclaimer)) > 40,
-          "the About box's disclaimer cannot be read")
+    disclaimer = find(about, named("Disclaimer", Atspi.Role.TEXT))
+    check(disclaimer is not None, "the About box has no text named 'Disclaimer'")
+    check(text_of(disclaimer).startswith("This program is being offered"),
+          f"the disclaimer reads {text_of(disclaimer)[:40]!r}")
 
     # The clock: a label whose name is the date and time, renamed as it
     # runs, each time with an event.

@@ -197,6 +197,8 @@ void frmAbout::BuildControls() {
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setTabChangesFocus(true);
+    // Screen readers name the text box; its text is the disclaimer itself.
+    Text1->setAccessibleName(QStringLiteral("Disclaimer"));
     Text1->installEventFilter(this);
 
     cmdExitAbout->setDefault(true);
