@@ -26,6 +26,10 @@ test_packages=(
     dpkg-dev file desktop-file-utils appstream xdotool libglib2.0-bin
     # Debian's package checker, run on the package by the package test.
     lintian
+    # The screen-reader tests: the program driven over the accessibility
+    # bus (AT-SPI) in a session bus of its own, on X and on Wayland.
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+    weston qt6-wayland
 )
 # The benchmarks (bench/run.sh), on top of the run packages.
 bench_packages=(

@@ -141,4 +141,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PUBLISHER_WEB_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation2, fonts-gamaliel")
+# Qt's Wayland plugin runs the program natively in a Wayland session; without
+# it the program runs on XWayland, where its windows are centred and the
+# About box stays out of the taskbar, which Wayland cannot do. Suggested,
+# not recommended (docs/accessibility-and-wayland.md).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 include(CPack)

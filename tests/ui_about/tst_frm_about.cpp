@@ -11,6 +11,7 @@
 #include "ui/about/launcher_path.h"
 #include "ui/fonts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -92,6 +93,8 @@ private slots:
     void linkThroughStartExe();
     void launcherNotStarted_data();
     void launcherNotStarted();
+    void screenReaderPress_data();
+    void screenReaderPress();
 
     void launcherPath_data();
     void launcherPath();
@@ -578,6 +581,40 @@ void tst_frm_about::linkStartsLauncher() {
     QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
     QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
     QCOMPARE(Calls().front(), QStringList{target});
+}
+
+// A screen reader presses the links and the version line through their
+// Press action, with what a click does.
+void tst_frm_about::screenReaderPress_data() {
+    test_support::AddLinkRows();
+    QTest::newRow("lblNotes, the thank-you message") << QStringLiteral("lblNotes") << QString();
+}
+
+void tst_frm_about::screenReaderPress() {
+    QFETCH(QString, control);
+    QFETCH(QString, target);
+    OpenBox();
+    MessageBoxCloser closer;
+    QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
+    QAccessibleInterface* pressed =
+        QAccessible::queryAccessibleInterface(Control<QWidget>(control.toUtf8().constData()));
+    QVERIFY(pressed != nullptr && pressed->actionInterface() != nullptr);
+    const QString press = QAccessibleActionInterface::pressAction();
+    QVERIFY(pressed->actionInterface()->actionNames().contains(press));
+    pressed->actionInterface()->doAction(press);
+
+    if (target.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(closer.Seen().size(), 1, 2000);
+        QCOMPARE(closer.Seen().front().text, QStringLiteral("Thank you for downloading your program!"));
+        QVERIFY(about_ && about_->isVisible());
+        QCOMPARE(linked.size(), 0);
+        QVERIFY(Calls().isEmpty());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(linked.size(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+        QCOMPARE(Calls().front(), QStringList{target});
+        QVERIFY(closer.Seen().isEmpty());
+    }
 }
 
 // The whole way: the box starts the real start.exe, which hands the address

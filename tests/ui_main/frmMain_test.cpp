@@ -286,9 +286,40 @@ void FrmMainTest::accessibility() {
     QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
     QVERIFY(readout != nullptr);
     QCOMPARE(readout->text(QAccessible::Name), QStringLiteral("Display"));
+    QCOMPARE(readout->role(), QAccessible::StaticText);
+    QVERIFY(readout->text(QAccessible::Description).contains(QStringLiteral("readout")));
     QCOMPARE(readout->text(QAccessible::Value), QStringLiteral("0."));
-    Click(QStringLiteral("1 2"));
-    QCOMPARE(readout->text(QAccessible::Value), QStringLiteral("12."));
+    QAccessibleTextInterface* text = readout->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->text(0, -1), QStringLiteral("0."));
+
+    // Screen readers read the text as the readout changes (the events that
+    // tell them of the change are seen on the accessibility bus, in
+    // tests/desktop).
+    Click(QStringLiteral("1 2 + 3"));
+    QCOMPARE(readout->text(QAccessible::Value), QStringLiteral("3."));
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("3."));
+
+    // The characters lie left to right inside the readout, on screen.
+    Click(QStringLiteral("C 1 2"));
+    QCOMPARE(text->characterCount(), 3);
+    const QRect onScreen(Readout()->mapToGlobal(QPoint(0, 0)), Readout()->size());
+    int previousRight = onScreen.left();
+    for (int offset = 0; offset < text->characterCount(); ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(onScreen.contains(character), qPrintable(QString::number(offset)));
+        QVERIFY(character.left() >= previousRight);
+        QCOMPARE(text->offsetAtPoint(character.center()), offset);
+        previousRight = character.right();
+    }
+
+    // A readout too long for the label: screen readers get all of it, and
+    // the characters behind the ellipsis have no place on screen.
+    Click(QStringLiteral("7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7"));
+    QVERIFY(Readout()->IsCut());
+    QCOMPARE(text->text(0, -1), Readout()->text());
+    QVERIFY(text->characterRect(0).isEmpty());
+    QVERIFY(onScreen.contains(text->characterRect(text->characterCount() - 1)));
 
     QAccessibleInterface* multiply = QAccessible::queryAccessibleInterface(Control(QStringLiteral("Operator(2)")));
     QVERIFY(multiply != nullptr);

@@ -1,8 +1,74 @@
 #include "ui/about/click_label.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
 namespace ui {
+
+namespace {
+
+// A click label as screen readers see it: a label named by its text, with
+// the Press action. The press is a left click in the label's middle, given
+// once the screen reader's request has been answered: a click may open a
+// modal message box, which must not hold up the request's reply.
+class ClickLabelAccessible : public QAccessibleWidget {
+public:
+    explicit ClickLabelAccessible(ClickLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* label = static_cast<const QLabel*>(widget());
+        if (t == QAccessible::Name && label->accessibleName().isEmpty())
+            return label->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override {
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        QTimer::singleShot(0, widget(), [label = QPointer<QWidget>(widget())] {
+            if (!label || !label->isEnabled())
+                return;
+            const QPointF middle = QRectF(label->rect()).center();
+            const QPointF global = label->mapToGlobal(middle);
+            QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(label, &press);
+            if (!label)
+                return;
+            QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(label, &release);
+        });
+    }
+};
+
+QAccessibleInterface* ClickLabelFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(ClickLabel::staticMetaObject.className())) {
+        if (auto* label = qobject_cast<ClickLabel*>(object))
+            return new ClickLabelAccessible(label);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&ClickLabelFactory);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A label that reports a click: the left button pressed and released over
-// it, as a button would.
+// it, as a button would. Screen readers can click it too: it offers them
+// the Press action.
 
 #include <QLabel>
 
@@ -10,7 +11,7 @@ namespace ui {
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
 
 signals:
     void clicked();

@@ -9,8 +9,9 @@
 
 namespace ui {
 
-// The locale's short date, a blank, and its long time of day with the time
-// zone taken out (the long form is the one that carries the seconds).
+// The locale's short date, a blank, and its long time of day (the long form
+// is the one that carries the seconds) with the time zone taken out, and
+// with it the blanks, commas and brackets that set the zone apart.
 QString ClockFormat(const QLocale& locale);
 
 QString ClockText(const QDateTime& when, const QLocale& locale);

@@ -144,6 +144,9 @@ frmAbout::frmAbout()
       clock_(&QDateTime::currentDateTime) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Laid out as designed on every desktop, right-to-left ones too: fixed
+    // places and English texts (the disclaimer's scroll bar stays right).
+    setLayoutDirection(Qt::LeftToRight);
     setWindowTitle(QStringLiteral("About Mirefield Software"));
     setWindowIcon(ui::CalculatorIcon());
     setFont(DialogFont());
@@ -194,6 +197,8 @@ void frmAbout::BuildControls() {
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setTabChangesFocus(true);
+    // Screen readers name the text box; its text is the disclaimer itself.
+    Text1->setAccessibleName(QStringLiteral("Disclaimer"));
     Text1->installEventFilter(this);
 
     cmdExitAbout->setDefault(true);

@@ -140,6 +140,9 @@ frmMain::frmMain()
     ui::InstallPictureBoxAccessibility();
 
     setAttribute(Qt::WA_DeleteOnClose);
+    // Laid out as designed on every desktop: the controls have fixed places
+    // and English captions, and a right-to-left desktop mirrors neither.
+    setLayoutDirection(Qt::LeftToRight);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -13,20 +15,115 @@ namespace {
 // Room between the border and the text, in pixels.
 constexpr int TextPadding = 2;
 
-class ReadoutAccessible : public QAccessibleWidget {
+// What screen readers learn of the readout: a label with its spoken name
+// ("Display"), a description of what it shows, and its text through the
+// Text interface (on the Linux bridge the Value of a label is never
+// published, so the text is the one way a screen reader hears the readout).
+// The label cannot be edited or selected and has no caret.
+class ReadoutAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ReadoutAccessible(ReadoutLabel* label)
         : QAccessibleWidget(label, QAccessible::StaticText) {}
 
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text t) const override {
-        const auto* label = static_cast<const ReadoutLabel*>(widget());
-        if (t == QAccessible::Value) {
-            return label->text();
+        switch (t) {
+        case QAccessible::Value:
+            return Readout();
+        case QAccessible::Name:
+            return Label()->accessibleName().isEmpty() ? Readout() : Label()->accessibleName();
+        case QAccessible::Description:
+            return Label()->accessibleDescription().isEmpty()
+                ? QStringLiteral("Calculator readout: the number being entered or the result")
+                : Label()->accessibleDescription();
+        default:
+            return QAccessibleWidget::text(t);
         }
-        if (t == QAccessible::Name && label->accessibleName().isEmpty()) {
-            return label->text();
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+    // The text interface, over the whole readout text.
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString readout = Readout();
+        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, readout.size());
+        const qsizetype end = endOffset < 0 ? readout.size()
+                                            : std::clamp<qsizetype>(endOffset, start, readout.size());
+        return readout.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Readout().size()); }
+
+    // Where a character of the readout is painted, in screen coordinates;
+    // an empty rectangle for the characters the ellipsis hides.
+    QRect characterRect(int offset) const override {
+        const QString readout = Readout();
+        if (offset < 0 || offset >= readout.size()) {
+            return {};
         }
-        return QAccessibleWidget::text(t);
+        const QString shown = Label()->ShownText();
+        const qsizetype hidden = readout.size() - RightEnd(readout, shown).size();
+        if (offset < hidden) {
+            return {};
+        }
+        const QFontMetrics metrics = Label()->fontMetrics();
+        const QRect area = Label()->TextArea();
+        // The text is right-aligned: a character ends where the text after it begins.
+        const int right = area.right() + 1 - metrics.horizontalAdvance(readout.mid(offset + 1));
+        const int width = metrics.horizontalAdvance(readout.at(offset));
+        const int top = area.top() + (area.height() - metrics.height()) / 2;
+        const QRect local(right - width, top, width, metrics.height());
+        return {Label()->mapToGlobal(local.topLeft()), local.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        for (int offset = 0; offset < characterCount(); ++offset) {
+            if (characterRect(offset).contains(point)) {
+                return offset;
+            }
+        }
+        return -1;
+    }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
+
+private:
+    const ReadoutLabel* Label() const { return static_cast<const ReadoutLabel*>(widget()); }
+    QString Readout() const { return Label()->text(); }
+    // The part of the readout the label shows after its ellipsis (all of it
+    // when it is not cut).
+    static QString RightEnd(const QString& readout, const QString& shown) {
+        if (shown == readout) {
+            return readout;
+        }
+        qsizetype kept = 0;
+        while (kept < shown.size() && kept < readout.size()
+               && shown.at(shown.size() - 1 - kept) == readout.at(readout.size() - 1 - kept)) {
+            ++kept;
+        }
+        return readout.right(kept);
     }
 };
 
@@ -37,6 +134,17 @@ QAccessibleInterface* ReadoutFactory(const QString& className, QObject* object) 
         }
     }
     return nullptr;
+}
+
+// Tells screen readers that the readout's text went from previous to the
+// label's text: the Linux bridge sends it as object:text-changed (the old
+// text deleted, the new one inserted).
+void AnnounceNewReadout(ReadoutLabel* label, const QString& previous) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleTextUpdateEvent event(label, 0, previous, label->text());
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace
@@ -58,8 +166,10 @@ void ReadoutLabel::SetReadout(const QString& text) {
     if (text == this->text()) {
         return;
     }
-    setText(text); // also tells screen readers that the readout changed
+    const QString previous = this->text();
+    setText(text);
     UpdateToolTip();
+    AnnounceNewReadout(this, previous);
 }
 
 QRect ReadoutLabel::TextArea() const {
@@ -76,6 +186,9 @@ void ReadoutLabel::UpdateToolTip() { setToolTip(IsCut() ? text() : QString()); }
 
 void ReadoutLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
+    // A number reads left to right at the right end in every language; a
+    // painter would follow a right-to-left desktop ("5.-" at the left).
+    painter.setLayoutDirection(Qt::LeftToRight);
     drawFrame(&painter);
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(TextArea(), static_cast<int>(alignment()), ShownText());

@@ -23,6 +23,8 @@ public:
     // What the label paints: the text, or its right end after an ellipsis.
     QString ShownText() const;
     bool IsCut() const;
+    // Where the text is painted, inside the border.
+    QRect TextArea() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,11 +32,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QRect TextArea() const;
     void UpdateToolTip();
 };
 
-// Lets screen readers know the readout as "Display" whose value is its text.
+// Lets screen readers know the readout by its name, its description and its
+// text, and hear each new readout.
 void InstallReadoutAccessibility();
 
 } // namespace ui

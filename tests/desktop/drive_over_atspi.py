@@ -1,0 +1,392 @@
+#!/usr/bin/python3
+"""Drives the real calculator the way a screen reader does, over AT-SPI.
+
+Usage: drive_over_atspi.py x11|wayland PROGRAM
+
+The script runs itself again in a session bus of its own (dbus-run-session)
+with a private runtime folder, from which the accessibility bus and its
+registry are started on demand, so that test runs side by side never share a
+bus. x11 expects DISPLAY to name an X server (xvfb-run); wayland starts a
+headless compositor of its own and runs the program on it natively, with no
+X server anywhere.
+
+Each key is pressed through its AT-SPI action, found by its spoken name; after
+each one the readout is read back through its Text interface, and the
+text-changed events that tell a screen reader of a new readout are checked.
+The About box, its clock and a message box are read the same way, and the
+program is ended with its Exit key, which must end it cleanly.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# This AT-SPI marks the action's name getter deprecated without a
+# replacement in its bindings.
+warnings.filterwarnings("ignore", message=r"Atspi\..* is deprecated")
+
+PROGRAM_NAME = "larkspire-calculator"
+# Upper bounds only: every wait ends as soon as what it waits for is there.
+START_TIMEOUT = 30.0
+STEP_TIMEOUT = 10.0
+
+# Keys pressed one after another, and the readout after each.
+KEY_STEPS = [
+    ("Seven", "7."),
+    ("Add", "7."),
+    ("Five", "5."),
+    ("Equals", "12"),
+    ("Subtract", "12"),
+    ("Two", "2."),
+    ("Zero", "20."),
+    ("Equals", "-8"),
+    ("Decimal point", "0."),
+    ("Five", "0.5"),
+    ("Clear entry", "0."),
+    ("Clear", "0."),
+]
+
+# Every key of the keypad with the name a screen reader speaks for it.
+SPOKEN_KEYS = [
+    "Zero", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine",
+    "Add", "Subtract", "Multiply", "Divide", "Equals", "Decimal point", "Percent",
+    "Clear", "Clear entry", "About", "Exit",
+]
+
+
+def die_with_parent():
+    """Run in a child before it starts: it gets SIGTERM when this script dies,
+    however it dies, so no program or compositor outlives a killed test."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Session:
+    """The program under test and the events it sent over the bus."""
+
+    def __init__(self, program, env):
+        self.events = []
+        self.listener = Atspi.EventListener.new(self._on_event)
+        # Listening before the program starts: the bridge only sends the
+        # kinds of events some client has asked for.
+        for kind in ("object:text-changed", "object:property-change:accessible-name"):
+            self.listener.register(kind)
+        self.process = subprocess.Popen([program], env=env, preexec_fn=die_with_parent)
+        self.app = self.wait_for(self._find_app, "the program on the accessibility bus",
+                                 START_TIMEOUT)
+
+    def _on_event(self, event):
+        try:
+            name = event.source.get_name()
+        except GLib.Error:
+            name = None
+        self.events.append((event.type, name, event.any_data))
+
+    def _find_app(self):
+        desktop = Atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(index)
+            if app is not None and app.get_name() == PROGRAM_NAME:
+                return app
+        return None
+
+    def pump(self):
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def wait_for(self, probe, what, timeout=STEP_TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while True:
+            self.pump()
+            try:
+                found = probe()
+            except GLib.Error:
+                found = None  # the object went away or is not there yet
+            if found:
+                return found
+            if self.process.poll() is not None:
+                raise Failure(f"the program ended (status {self.process.returncode}) "
+                              f"while waiting for {what}")
+            if time.monotonic() > deadline:
+                raise Failure(f"timed out waiting for {what}")
+            time.sleep(0.02)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def find(root, predicate):
+    """The first object under root (root included) that predicate accepts."""
+    if predicate(root):
+        return root
+    for index in range(root.get_child_count()):
+        child = root.get_child_at_index(index)
+        if child is None:
+            continue
+        found = find(child, predicate)
+        if found is not None:
+            return found
+    return None
+
+
+def named(name, role=None):
+    return lambda node: node.get_name() == name and (role is None or node.get_role() == role)
+
+
+def window_titled(session, title):
+    def probe():
+        for index in range(session.app.get_child_count()):
+            window = session.app.get_child_at_index(index)
+            if window is not None and window.get_name() == title:
+                return window
+        return None
+    return session.wait_for(probe, f"the window {title!r}")
+
+
+def press(node):
+    check("Action" in node.get_interfaces(), f"{node.get_name()!r} has no actions")
+    names = [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
+    check("Press" in names, f"{node.get_name()!r} has no Press action: {names}")
+    Atspi.Action.do_action(node, names.index("Press"))
+
+
+def text_of(node):
+    check("Text" in node.get_interfaces(), f"{node.get_name()!r} publishes no Text interface")
+    return Atspi.Text.get_text(node, 0, -1)
+
+
+def check_readout(session, window):
+    readout = find(window, named("Display"))
+    check(readout is not None, "no object named 'Display' in the calculator window")
+    check(readout.get_role() == Atspi.Role.LABEL,
+          f"the readout's role is {readout.get_role_name()!r}, not a label")
+    check("readout" in readout.get_description().lower(),
+          f"the readout's description says nothing of a readout: {readout.get_description()!r}")
+    check(text_of(readout) == "0.", f"the readout starts as {text_of(readout)!r}")
+
+    keys = {}
+    for name in SPOKEN_KEYS:
+        key = find(window, named(name, Atspi.Role.PUSH_BUTTON))
+        check(key is not None, f"no key spoken as {name!r}")
+        keys[name] = key
+
+    shown = "0."
+    for name, expected in KEY_STEPS:
+        first_event = len(session.events)
+        press(keys[name])
+        session.wait_for(lambda: text_of(readout) == expected,
+                         f"the readout {expected!r} after {name}")
+        if expected != shown:
+            # The event a screen reader speaks: the new readout inserted.
+            session.wait_for(
+                lambda: ("object:text-changed:insert", "Display", expected)
+                in session.events[first_event:],
+                f"a text-changed event with {expected!r} after {name}")
+            check(("object:text-changed:delete", "Display", shown)
+                  in session.events[first_event:],
+                  f"no text-changed event removing {shown!r} after {name}")
+        print(f"  {name:14} -> readout {text_of(readout)!r}")
+        shown = expected
+    return readout, keys
+
+
+def check_message_box(session, readout, keys):
+    """Division by zero: the warning is read as it shows, and OK closes it."""
+    for name, expected in (("Clear", "0."), ("Eight", "8."), ("Divide", "8."), ("Zero", "0.")):
+        press(keys[name])
+        session.wait_for(lambda: text_of(readout) == expected,
+                         f"the readout {expected!r} after {name}")
+    press(keys["Equals"])
+    def message_box():
+        return find(session.app, lambda node: node.get_role() == Atspi.Role.ALERT)
+    box = session.wait_for(message_box, "the division-by-zero message box (an alert)")
+    message = find(box, lambda node: node.get_role() == Atspi.Role.LABEL
+                   and "zero" in node.get_name().lower())
+    check(message is not None, f"the message box {box.get_name()!r} reads no text of a division "
+          "by zero")
+    print(f"  message box {box.get_name()!r}: {message.get_name()!r}")
+    ok = find(box, named("OK", Atspi.Role.PUSH_BUTTON))
+    check(ok is not None, "the message box has no OK button")
+    press(ok)
+    session.wait_for(lambda: message_box() is None, "the message box to close")
+    press(keys["Clear"])
+    session.wait_for(lambda: text_of(readout) == "0.", "the readout '0.' after Clear")
+
+
+def check_about_box(session, keys):
+    press(keys["About"])
+    about = window_titled(session, "About Mirefield Software")
+    # A second click only brings the box forward.
+    press(keys["About"])
+    time.sleep(0.3)
+    session.pump()
+    titles = [session.app.get_child_at_index(i).get_name()
+              for i in range(session.app.get_child_count())]
+    check(titles.count("About Mirefield Software") == 1, f"the windows are {titles}")
+    for text in ("Larkspire Calculator", "Larkspire Calculator Version 1.6",
+                 "Click here to launch browser to our web page!"):
+        check(find(about, named(text, Atspi.Role.LABEL)) is not None,
+              f"the About box reads no label {text!r}")
+    # The version line answers a press with the thank-you message.
+    press(find(about, named("Larkspire Calculator Version 1.6", Atspi.Role.LABEL)))
+    thanks = session.wait_for(
+        lambda: find(session.app, lambda node: node.get_role() in (Atspi.Role.ALERT, Atspi.Role.DIALOG)
+                     and node.get_name() == "Thanks..."),
+        "the thank-you message")
+    check(find(thanks, named("Thank you for downloading your program!", Atspi.Role.LABEL))
+          is not None, "the thank-you message reads no text")
+    press(find(thanks, named("OK", Atspi.Role.PUSH_BUTTON)))
+    session.wait_for(lambda: find(session.app, named("Thanks...")) is None,
+                     "the thank-you message to close")
+    print("  thank-you message read and closed")
+
+    disclaimer = find(about, named("Disclaimer", Atspi.Role.TEXT))
+    check(disclaimer is not None, "the About box has no text named 'Disclaimer'")
+    check(text_of(disclaimer).startswith("This program is being offered"),
+          f"the disclaimer reads {text_of(disclaimer)[:40]!r}")
+
+    # The clock: a label whose name is the date and time, renamed as it
+    # runs, each time with an event.
+    first_event = len(session.events)
+
+    def clock_names():
+        return {name for kind, name, data in session.events[first_event:]
+                if kind == "object:property-change:accessible-name"
+                and name and any(ch.isdigit() for ch in name)}
+
+    names = session.wait_for(lambda: len(clock_names()) >= 2 and clock_names(),
+                             "the clock to be renamed twice")
+    print(f"  clock read as {sorted(names)[-1]!r}")
+    exit_about = find(about, named("Exit", Atspi.Role.PUSH_BUTTON))
+    check(exit_about is not None, "the About box has no Exit button")
+    press(exit_about)
+
+    def about_closed():
+        return all(session.app.get_child_at_index(i) is None
+                   or session.app.get_child_at_index(i).get_name() != "About Mirefield Software"
+                   for i in range(session.app.get_child_count()))
+    session.wait_for(about_closed, "the About box to close")
+
+
+def start_compositor(runtime_dir):
+    """A headless compositor on a socket of its own; returns it and its socket name."""
+    socket = f"calculator-test-{os.getpid()}"
+    log = open(os.path.join(runtime_dir, "compositor.log"), "w")
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    compositor = subprocess.Popen(
+        ["weston", "--backend=headless-backend.so", f"--socket={socket}", "--idle-time=0",
+         "--width=1024", "--height=768"],
+        env=env, stdout=log, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+    deadline = time.monotonic() + START_TIMEOUT
+    while not os.path.exists(os.path.join(runtime_dir, socket)):
+        if compositor.poll() is not None:
+            log.close()
+            with open(os.path.join(runtime_dir, "compositor.log")) as text:
+                sys.stderr.write(text.read())
+            raise Failure("the compositor did not start")
+        if time.monotonic() > deadline:
+            compositor.kill()
+            raise Failure("timed out waiting for the compositor's socket")
+        time.sleep(0.02)
+    return compositor, socket
+
+
+def drive(platform, program, runtime_dir):
+    """The test itself, inside the session bus."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime_dir)
+    compositor = None
+    session = None
+    try:
+        if platform == "wayland":
+            compositor, socket = start_compositor(runtime_dir)
+            env.pop("DISPLAY", None)
+            env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
+        else:
+            check("DISPLAY" in env, "x11 needs DISPLAY")
+            env["QT_QPA_PLATFORM"] = "xcb"
+        session = Session(program, env)
+        window = window_titled(session, "Quenmoor Calculator")
+        readout, keys = check_readout(session, window)
+        check_message_box(session, readout, keys)
+        check_about_box(session, keys)
+        press(keys["Exit"])
+        try:
+            status = session.process.wait(timeout=STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure("Exit did not end the program")
+        check(status == 0, f"the program ended with status {status}")
+        print(f"{platform}: every readout heard; About box, clock, message box and Exit work")
+    except Failure as failure:
+        print(f"FAILED ({platform}): {failure}", file=sys.stderr)
+        return 1
+    finally:
+        if session is not None:
+            session.stop()
+        if compositor is not None:
+            compositor.terminate()
+            try:
+                compositor.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                compositor.kill()
+                compositor.wait()
+    return 0
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ("x11", "wayland"):
+        sys.exit(__doc__)
+    platform, program = sys.argv[1], sys.argv[2]
+    # A test run that is stopped still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+
+    runtime_dir = os.environ.get("CALCULATOR_TEST_RUNTIME_DIR")
+    if runtime_dir:
+        return drive(platform, program, runtime_dir)
+
+    runtime_dir = tempfile.mkdtemp(prefix="calculator-runtime-")
+    os.chmod(runtime_dir, 0o700)
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir, CALCULATOR_TEST_RUNTIME_DIR=runtime_dir)
+    inner = None
+    try:
+        inner = subprocess.Popen(
+            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), platform, program],
+            env=env, preexec_fn=die_with_parent)
+        return inner.wait()
+    finally:
+        if inner is not None and inner.poll() is None:
+            inner.terminate()
+            inner.wait()
+        shutil.rmtree(runtime_dir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
