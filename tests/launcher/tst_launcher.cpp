@@ -165,17 +165,17 @@ void tst_launcher::refuses_data() {
     one("mail with an empty second recipient", "mailto:mfd@mirefield.example,",
         "\"mailto:mfd@mirefield.example,\"");
     one("blank", "http://a.example/ --version", "\"http://a.example/ --version\"");
-    one("line break", "http://a.example/\n--version", "\"http://a.example/\\x0A--version\"");
-    one("tab", "http://a.example/\tx", "\"http://a.example/\\x09x\"");
-    one("escape sequence", "http://a.example/\x1b[2J", "\"http://a.example/\\x1B[2J\"");
-    one("delete character", "http://a.example/\x7f", "\"http://a.example/\\x7F\"");
-    one("no-break space", "http://a.example/\xc2\xa0x", "\"http://a.example/\\xC2\\xA0x\"");
-    one("C1 control byte", "http://a.example/\x85", "\"http://a.example/\\x85\"");
-    one("C1 control in UTF-8", "http://a.example/\xc2\x9b", "\"http://a.example/\\xC2\\x9B\"");
-    one("bytes that are not UTF-8", "http://a.example/\xff\xfe", "\"http://a.example/\\xFF\\xFE\"");
-    one("non-ASCII host", "http://b\xc3\xa4r.example/", "\"http://b\\xC3\\xA4r.example/\"");
-    one("backslash and quote shown escaped", "http://a.example/\\\" x",
-        "\"http://a.example/\\\\\\\" x\"");
+    one("line break", "http://a.example/\n--version", R"("http://a.example/\x0A--version")");
+    one("tab", "http://a.example/\tx", R"("http://a.example/\x09x")");
+    one("escape sequence", "http://a.example/\x1b[2J", R"("http://a.example/\x1B[2J")");
+    one("delete character", "http://a.example/\x7f", R"("http://a.example/\x7F")");
+    one("no-break space", "http://a.example/\xc2\xa0x", R"("http://a.example/\xC2\xA0x")");
+    one("C1 control byte", "http://a.example/\x85", R"("http://a.example/\x85")");
+    one("C1 control in UTF-8", "http://a.example/\xc2\x9b", R"("http://a.example/\xC2\x9B")");
+    one("bytes that are not UTF-8", "http://a.example/\xff\xfe", R"("http://a.example/\xFF\xFE")");
+    one("non-ASCII host", "http://b\xc3\xa4r.example/", R"("http://b\xC3\xA4r.example/")");
+    one("backslash and quote shown escaped", R"(http://a.example/\" x)",
+        R"("http://a.example/\\\" x")");
 }
 
 // Nothing is started, and the message names the address in printable ASCII

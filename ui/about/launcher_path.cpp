@@ -106,7 +106,9 @@ QString LauncherDistrust(const QString& path) {
             resolved.erase(resolved.rfind('/') == std::string::npos ? 0 : resolved.rfind('/'));
             continue;
         }
-        const std::string next = resolved + '/' + name;
+        std::string next = resolved;
+        next += '/';
+        next += name;
         if (lstat(next.c_str(), &info) != 0) {
             return QStringLiteral("%1: %2")
                 .arg(Shown(next), QString::fromLocal8Bit(std::strerror(errno)));

@@ -192,6 +192,8 @@ std::string OpenerStatusText(int status) {
 
 } // namespace
 
+// main's parameters keep the form the language gives them.
+// cppcheck-suppress constParameter
 int main(int argc, char* argv[]) {
     if (argc != 2) {
         return Fail(ExitRefused, "start.exe takes exactly one address, and was given "
@@ -233,11 +235,14 @@ int main(int argc, char* argv[]) {
     }
 
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return Fail(ExitCannotRun, "The address " + shown + " may not have been opened.\n\n"
-                                           "start.exe lost track of the desktop's opener "
-                                           + opener + ": " + std::strerror(errno) + ".");
+    pid_t waited = 0;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited < 0) {
+        return Fail(ExitCannotRun, "The address " + shown + " may not have been opened.\n\n"
+                                       "start.exe lost track of the desktop's opener " + opener
+                                       + ": " + std::strerror(errno) + ".");
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return 0;
