@@ -218,16 +218,21 @@ int main(int argc, char* argv[]) {
                                        + ". It comes with the package xdg-utils.");
     }
 
-    posix_spawn_file_actions_t actions{};
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, "/");
+    pid_t child = 0;
     std::string openerArgument(OpenerName);
     std::string addressArgument(address);
     std::array<char*, 3> arguments{openerArgument.data(), addressArgument.data(), nullptr};
-    pid_t child = 0;
-    const int spawnError =
-        posix_spawn(&child, opener.c_str(), &actions, nullptr, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // xdg-open starts in "/", whatever folder start.exe was started in.
+    posix_spawn_file_actions_t actions{};
+    int spawnError = posix_spawn_file_actions_init(&actions);
+    if (spawnError == 0) {
+        spawnError = posix_spawn_file_actions_addchdir_np(&actions, "/");
+        if (spawnError == 0) {
+            spawnError = posix_spawn(&child, opener.c_str(), &actions, nullptr, arguments.data(),
+                                     environ);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
     if (spawnError != 0) {
         return Fail(ExitCannotRun, "The address " + shown + " could not be opened.\n\n"
                                        "The desktop's opener " + opener + " could not be started: "
