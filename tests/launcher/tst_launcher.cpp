@@ -1,13 +1,20 @@
-// start.exe, the document launcher: what it hands to xdg-open and what it
-// refuses. xdg-open is replaced by a stand-in that records its arguments.
+// start.exe, the document launcher: what it hands to xdg-open, how it finds
+// xdg-open, what it refuses, and what it reports when xdg-open fails. xdg-open
+// is replaced by a stand-in that notes its working folder and records its
+// arguments. start.exe runs with Qt's offscreen platform, so its message
+// boxes are not shown; the same text goes to standard error, which is read
+// here (failure_box_test.sh shows the box on a real display).
 
 #include "tests/support/recorded_calls.h"
 
+#include <QByteArrayList>
+#include <QDir>
 #include <QFile>
-#include <memory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 class tst_launcher : public QObject {
     Q_OBJECT
@@ -18,100 +25,256 @@ private slots:
     void handsAddressToOpener();
     void refuses_data();
     void refuses();
-    void reportsMissingOpener();
+    void findsOpenerInFullFoldersOnly_data();
+    void findsOpenerInFullFoldersOnly();
+    void reportsFailure_data();
+    void reportsFailure();
 
 private:
     struct Result {
         int exitCode = -1;
-        QString errorOutput;
+        QByteArray errorOutput;
     };
-    Result Run(const QStringList& arguments, const QString& path);
+    // Runs start.exe with these arguments (bytes, passed on unchanged) and
+    // PATH, from the working folder that holds the planted openers.
+    Result Run(const QByteArrayList& arguments, const QString& path);
+    // Writes an executable shell script.
+    static void WriteScript(const QString& file, const QByteArray& body);
+    QString OpenerDir() const { return openerDir_->path(); }
+    bool PlantedRan() const { return QFile::exists(recordDir_->filePath(QStringLiteral("planted"))); }
 
     std::unique_ptr<QTemporaryDir> openerDir_;
     std::unique_ptr<QTemporaryDir> recordDir_;
+    std::unique_ptr<QTemporaryDir> workDir_;
 };
 
+void tst_launcher::WriteScript(const QString& file, const QByteArray& body) {
+    QFile script(file);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n" + body + "\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+// The stand-in xdg-open in a folder of its own; an xdg-open planted in the
+// working folder and in its relative folder bin/, which must never run.
 void tst_launcher::init() {
     openerDir_ = std::make_unique<QTemporaryDir>();
     recordDir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(openerDir_->isValid() && recordDir_->isValid());
-    QVERIFY(QFile::link(QStringLiteral(RECORD_ARGS_PROGRAM),
-                        openerDir_->filePath(QStringLiteral("xdg-open"))));
+    workDir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(openerDir_->isValid() && recordDir_->isValid() && workDir_->isValid());
+    WriteScript(openerDir_->filePath(QStringLiteral("xdg-open")),
+                "pwd > \"$RECORD_ARGS_DIR/cwd\"\nexec '" RECORD_ARGS_PROGRAM "' \"$@\"");
+    const QByteArray planted = ": > \"$RECORD_ARGS_DIR/planted\"";
+    WriteScript(workDir_->filePath(QStringLiteral("xdg-open")), planted);
+    QVERIFY(QDir(workDir_->path()).mkdir(QStringLiteral("bin")));
+    WriteScript(workDir_->filePath(QStringLiteral("bin/xdg-open")), planted);
 }
 
-tst_launcher::Result tst_launcher::Run(const QStringList& arguments, const QString& path) {
+tst_launcher::Result tst_launcher::Run(const QByteArrayList& arguments, const QString& path) {
+    // QProcess takes text arguments; bytes that are not UTF-8 reach
+    // start.exe through the shell's printf, written as octal escapes.
+    QStringList shellArguments{
+        QStringLiteral("-c"),
+        QStringLiteral("program=$1; shift; for a do v=$(printf '%bx' \"$a\"); "
+                       "set -- \"$@\" \"${v%x}\"; shift; done; exec \"$program\" \"$@\""),
+        QStringLiteral("sh"), QStringLiteral(START_EXE)};
+    for (const QByteArray& argument : arguments) {
+        QString escaped;
+        for (const char ch : argument)
+            escaped += QStringLiteral("\\0%1").arg(static_cast<unsigned char>(ch), 3, 8, QChar(u'0'));
+        shellArguments << escaped;
+    }
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), path);
     environment.insert(QStringLiteral("RECORD_ARGS_DIR"), recordDir_->path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(START_EXE), arguments);
+    process.setWorkingDirectory(workDir_->path());
+    process.start(QStringLiteral("/bin/sh"), shellArguments);
     Result result;
     if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit)
         return result;
     result.exitCode = process.exitCode();
-    result.errorOutput = QString::fromLocal8Bit(process.readAllStandardError());
+    result.errorOutput = process.readAllStandardError();
     return result;
 }
 
 void tst_launcher::handsAddressToOpener_data() {
-    QTest::addColumn<QString>("address");
-    QTest::newRow("publisher page") << QStringLiteral("http://www.mirefield.example/");
-    QTest::newRow("secure page") << QStringLiteral("https://www.quenmoor.example/path?q=1&r=2");
-    QTest::newRow("mail") << QStringLiteral("mailto:mfd@mirefield.example");
-    QTest::newRow("scheme in capitals") << QStringLiteral("HTTP://WWW.MIREFIELD.EXAMPLE/");
-    QTest::newRow("mixed-case mail") << QStringLiteral("MailTo:mfd@mirefield.example");
+    QTest::addColumn<QByteArray>("address");
+    QTest::newRow("publisher page") << QByteArray("http://www.mirefield.example/");
+    QTest::newRow("secure page") << QByteArray("https://www.quenmoor.example/path?q=1&r=2");
+    QTest::newRow("mail") << QByteArray("mailto:mfd@mirefield.example");
+    QTest::newRow("scheme in capitals") << QByteArray("HTTP://WWW.MIREFIELD.EXAMPLE/");
+    QTest::newRow("mixed-case mail") << QByteArray("MailTo:mfd@mirefield.example");
+    QTest::newRow("host alone") << QByteArray("http://quenmoor.example");
+    QTest::newRow("port") << QByteArray("http://quenmoor.example:8080/x");
+    QTest::newRow("user before the host") << QByteArray("https://guest@quenmoor.example/");
+    QTest::newRow("IPv6 host and port") << QByteArray("http://[::1]:8080/");
+    QTest::newRow("query straight after the host") << QByteArray("http://quenmoor.example?q=1");
+    QTest::newRow("two recipients and a subject")
+        << QByteArray("mailto:a@mirefield.example,b@quenmoor.example?subject=Hi%20there");
     QTest::newRow("shell characters stay text")
-        << QStringLiteral("http://x.example/$(touch%20x);`id`|'\"&>y");
+        << QByteArray("http://x.example/$(touch%20x);`id`|'\"&>y");
 }
 
+// The address reaches xdg-open unchanged, as its one argument, and xdg-open
+// runs in "/", not in start.exe's working folder.
 void tst_launcher::handsAddressToOpener() {
-    QFETCH(QString, address);
-    const Result result = Run({address}, openerDir_->path());
+    QFETCH(QByteArray, address);
+    const Result result = Run({address}, OpenerDir());
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.errorOutput, QString());
+    QCOMPARE(result.errorOutput, QByteArray());
     const QList<QStringList> calls = test_support::RecordedCalls(recordDir_->path());
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(calls.front(), QStringList{address});
+    QCOMPARE(calls.front(), QStringList{QString::fromLatin1(address)});
+    QFile cwd(recordDir_->filePath(QStringLiteral("cwd")));
+    QVERIFY(cwd.open(QIODevice::ReadOnly));
+    QCOMPARE(cwd.readAll(), QByteArray("/\n"));
 }
 
 void tst_launcher::refuses_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no argument") << QStringList{};
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QByteArray>("shown"); // how the message shows the address
+    const auto one = [](const char* name, const QByteArray& address, const QByteArray& shown) {
+        QTest::newRow(name) << QByteArrayList{address} << shown;
+    };
+    QTest::newRow("no argument") << QByteArrayList{} << QByteArray("exactly one address");
     QTest::newRow("two arguments")
-        << QStringList{QStringLiteral("http://a.example/"), QStringLiteral("http://b.example/")};
-    QTest::newRow("help option") << QStringList{QStringLiteral("--help")};
-    QTest::newRow("file path") << QStringList{QStringLiteral("/etc/passwd")};
-    QTest::newRow("file address") << QStringList{QStringLiteral("file:///etc/passwd")};
-    QTest::newRow("other scheme") << QStringList{QStringLiteral("ftp://files.example/")};
-    QTest::newRow("script address") << QStringList{QStringLiteral("javascript:alert(1)")};
-    QTest::newRow("scheme without slashes") << QStringList{QStringLiteral("http:www.example")};
-    QTest::newRow("scheme alone") << QStringList{QStringLiteral("https://")};
-    QTest::newRow("mail without address") << QStringList{QStringLiteral("mailto:")};
-    QTest::newRow("scheme inside") << QStringList{QStringLiteral("xhttp://a.example/")};
-    QTest::newRow("empty") << QStringList{QString()};
-    QTest::newRow("line break")
-        << QStringList{QStringLiteral("http://a.example/\n--version")};
-    QTest::newRow("tab") << QStringList{QStringLiteral("http://a.example/\tx")};
-    QTest::newRow("blank") << QStringList{QStringLiteral("http://a.example/ --version")};
-    QTest::newRow("delete character") << QStringList{QStringLiteral("http://a.example/\x7f")};
+        << QByteArrayList{"http://a.example/", "http://b.example/"}
+        << QByteArray("exactly one address");
+    one("help option", "--help", "\"--help\"");
+    one("file path", "/etc/passwd", "\"/etc/passwd\"");
+    one("file address", "file:///etc/passwd", "\"file:///etc/passwd\"");
+    one("other scheme", "ftp://files.example/", "\"ftp://files.example/\"");
+    one("script address", "javascript:alert(1)", "\"javascript:alert(1)\"");
+    one("scheme inside", "xhttp://a.example/", "\"xhttp://a.example/\"");
+    one("empty", "", "\"\"");
+    one("scheme without slashes", "http:www.example", "\"http:www.example\"");
+    one("scheme alone", "https://", "\"https://\"");
+    one("empty host before a path", "http:///etc/passwd", "\"http:///etc/passwd\"");
+    one("user but no host", "https://guest@/", "\"https://guest@/\"");
+    one("port but no host", "http://:80/", "\"http://:80/\"");
+    one("port that is not a number", "http://a.example:8o/", "\"http://a.example:8o/\"");
+    one("IPv6 host not closed", "http://[::1/", "\"http://[::1/\"");
+    one("mail without address", "mailto:", "\"mailto:\"");
+    one("mail with only a subject", "mailto:?subject=x", "\"mailto:?subject=x\"");
+    one("mail without local part", "mailto:@mirefield.example", "\"mailto:@mirefield.example\"");
+    one("mail without domain", "mailto:mfd@", "\"mailto:mfd@\"");
+    one("mail with an empty second recipient", "mailto:mfd@mirefield.example,",
+        "\"mailto:mfd@mirefield.example,\"");
+    one("blank", "http://a.example/ --version", "\"http://a.example/ --version\"");
+    one("line break", "http://a.example/\n--version", R"("http://a.example/\x0A--version")");
+    one("tab", "http://a.example/\tx", R"("http://a.example/\x09x")");
+    one("escape sequence", "http://a.example/\x1b[2J", R"("http://a.example/\x1B[2J")");
+    one("delete character", "http://a.example/\x7f", R"("http://a.example/\x7F")");
+    one("no-break space", "http://a.example/\xc2\xa0x", R"("http://a.example/\xC2\xA0x")");
+    one("C1 control byte", "http://a.example/\x85", R"("http://a.example/\x85")");
+    one("C1 control in UTF-8", "http://a.example/\xc2\x9b", R"("http://a.example/\xC2\x9B")");
+    one("bytes that are not UTF-8", "http://a.example/\xff\xfe", R"("http://a.example/\xFF\xFE")");
+    one("non-ASCII host", "http://b\xc3\xa4r.example/", R"("http://b\xC3\xA4r.example/")");
+    one("backslash and quote shown escaped", R"(http://a.example/\" x)",
+        R"("http://a.example/\\\" x")");
 }
 
+// Nothing is started, and the message names the address in printable ASCII
+// alone: no byte of it reaches the terminal raw.
 void tst_launcher::refuses() {
-    QFETCH(QStringList, arguments);
-    const Result result = Run(arguments, openerDir_->path());
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QByteArray, shown);
+    const Result result = Run(arguments, OpenerDir());
     QCOMPARE(result.exitCode, 2);
-    QVERIFY2(result.errorOutput.startsWith(QStringLiteral("start.exe: ")),
-             qPrintable(result.errorOutput));
+    QVERIFY2(result.errorOutput.startsWith("start.exe: "), result.errorOutput.constData());
+    QVERIFY2(result.errorOutput.contains(shown), result.errorOutput.constData());
+    QVERIFY(result.errorOutput.endsWith('\n'));
+    const QByteArray text = result.errorOutput.chopped(1);
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        QVERIFY2(byte >= 0x20 && byte < 0x7f, result.errorOutput.toHex(' ').constData());
+    }
     QCOMPARE(test_support::RecordedCalls(recordDir_->path()).size(), 0);
 }
 
-void tst_launcher::reportsMissingOpener() {
-    const QTemporaryDir emptyDir;
-    const Result result = Run({QStringLiteral("http://www.mirefield.example/")}, emptyDir.path());
-    QCOMPARE(result.exitCode, 127);
-    QVERIFY2(result.errorOutput.contains(QStringLiteral("cannot run xdg-open")),
-             qPrintable(result.errorOutput));
+void tst_launcher::findsOpenerInFullFoldersOnly_data() {
+    QTest::addColumn<QString>("path"); // %1: the stand-in's folder
+    QTest::addColumn<bool>("found");
+    QTest::newRow("empty entry first") << QStringLiteral(":%1") << true;
+    QTest::newRow("empty entry last") << QStringLiteral("/nonexistent:") << false;
+    QTest::newRow("working folder first") << QStringLiteral(".:%1") << true;
+    QTest::newRow("relative folder first") << QStringLiteral("bin:%1") << true;
+    QTest::newRow("missing folder first") << QStringLiteral("/nonexistent:%1") << true;
+    QTest::newRow("folder with a trailing slash") << QStringLiteral("%1/") << true;
+    QTest::newRow("only relative entries") << QStringLiteral("::.:bin:./bin") << false;
+}
+
+// Empty and relative entries of PATH, which mean the working folder or a
+// folder in it, are passed over; the planted openers there never run.
+void tst_launcher::findsOpenerInFullFoldersOnly() {
+    QFETCH(QString, path);
+    QFETCH(bool, found);
+    const Result result =
+        Run({"http://www.mirefield.example/"}, QString(path).replace(QStringLiteral("%1"), OpenerDir()));
+    QVERIFY2(!PlantedRan(), "an xdg-open from the working folder ran");
+    const QList<QStringList> calls = test_support::RecordedCalls(recordDir_->path());
+    if (found) {
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(calls.size(), 1);
+    } else {
+        QCOMPARE(result.exitCode, 127);
+        QCOMPARE(calls.size(), 0);
+        QVERIFY2(result.errorOutput.contains("xdg-open, was not found in the folders"),
+                 result.errorOutput.constData());
+    }
+}
+
+void tst_launcher::reportsFailure_data() {
+    QTest::addColumn<QByteArray>("opener"); // the stand-in's script; empty: none
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("says");
+    QTest::newRow("no xdg-open") << QByteArray() << true << 127
+                                 << QByteArray("xdg-open, was not found in the folders");
+    QTest::newRow("xdg-open that may not be run")
+        << QByteArray("exit 0") << false << 127
+        << QByteArray("xdg-open, was not found in the folders");
+    QTest::newRow("xdg-open that cannot start")
+        << QByteArray("#!/nonexistent/interpreter") << true << 127
+        << QByteArray("could not be started: No such file or directory");
+    QTest::newRow("program for the address failed")
+        << QByteArray("exit 4") << true << 4
+        << QByteArray("the program chosen for the address failed to open it (exit status 4)");
+    QTest::newRow("tool missing") << QByteArray("exit 3") << true << 3
+                                  << QByteArray("a program it needs was not found (exit status 3)");
+    QTest::newRow("other status") << QByteArray("exit 9") << true << 9
+                                  << QByteArray("reported that it failed (exit status 9)");
+    QTest::newRow("stopped by a signal") << QByteArray("kill -TERM $$") << true << 143
+                                         << QByteArray("was stopped by signal 15");
+}
+
+// start.exe waits for xdg-open and tells which address was not opened, and
+// why.
+void tst_launcher::reportsFailure() {
+    QFETCH(QByteArray, opener);
+    QFETCH(bool, executable);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, says);
+    const QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty()) {
+        QFile script(file);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(opener.startsWith("#!") ? opener + "\n" : "#!/bin/sh\n" + opener + "\n");
+        script.close();
+        QVERIFY(script.setPermissions(executable ? QFile::ReadOwner | QFile::ExeOwner
+                                                 : QFile::ReadOwner));
+    }
+    const Result result = Run({"http://www.mirefield.example/"}, folder.path());
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.errorOutput.startsWith(
+                 "start.exe: The address \"http://www.mirefield.example/\" could not be opened."),
+             result.errorOutput.constData());
+    QVERIFY2(result.errorOutput.contains(says), result.errorOutput.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_launcher)

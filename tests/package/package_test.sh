@@ -55,6 +55,12 @@ dpkg-deb -x "$deb" "$root"
 for file in "usr/bin/$program" "usr/libexec/$program/start.exe"; do
     [ -x "$root/$file" ] && pass "/$file" || fail "/$file is missing or not executable"
 done
+# The packaged programs carry no library search path (RUNPATH or RPATH):
+# they load the system's libraries only.
+for file in "usr/bin/$program" "usr/libexec/$program/start.exe"; do
+    search_path=$(readelf -d "$root/$file" | grep -E '\((RUNPATH|RPATH)\)' || true)
+    [ -z "$search_path" ] && pass "/$file has no RUNPATH" || fail "/$file has $search_path"
+done
 [ ! -e "$root/usr/bin/start.exe" ] && pass "start.exe is not on PATH" || fail "start.exe is in /usr/bin"
 for file in "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
     "usr/share/icons/hicolor/32x32/apps/$app_id.png" "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do

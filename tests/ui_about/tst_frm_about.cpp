@@ -36,6 +36,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The disclaimer line by line, as the user reads it.
@@ -95,9 +97,6 @@ private slots:
     void launcherNotStarted();
     void screenReaderPress_data();
     void screenReaderPress();
-
-    void launcherPath_data();
-    void launcherPath();
 
 private:
     void OpenBox();
@@ -636,24 +635,46 @@ void tst_frm_about::linkThroughStartExe() {
     QCOMPARE(Calls().front(), QStringList{QStringLiteral(PARTNER_WEB_URL)});
 }
 
+// Each launcher is made in a scratch folder in the build tree (the system's
+// temporary folder is shared, and so never trusted).
 void tst_frm_about::launcherNotStarted_data() {
-    // The launcher is start.exe in a scratch folder.
-    QTest::addColumn<bool>("existsWithoutExecute");
-    QTest::newRow("missing") << false;
-    QTest::newRow("not executable") << true;
+    QTest::addColumn<QString>("content"); // empty: no file; else its program
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("reason"); // what the box says of the launcher
+    const QString script = QStringLiteral("#!/bin/sh\nexit 0\n");
+    QTest::newRow("missing") << QString() << 0 << 0700 << "No such file or directory";
+    QTest::newRow("not executable") << script << 0600 << 0700 << "could not be started";
+    // The recording stand-in would run if the check let it through.
+    const QString standIn = QStringLiteral(RECORD_ARGS_PROGRAM);
+    QTest::newRow("in a folder others can write")
+        << standIn << 0755 << 0777 << "can be changed by other users";
+    QTest::newRow("in a shared folder, as /tmp")
+        << standIn << 0755 << 01777 << "can be changed by other users";
+    QTest::newRow("writable by the group") << standIn << 0775 << 0755
+                                           << "can be changed by other users";
 }
 
 void tst_frm_about::launcherNotStarted() {
-    QFETCH(bool, existsWithoutExecute);
-    const QTemporaryDir scratch;
-    const QString path = scratch.filePath(QStringLiteral("start.exe"));
-    if (existsWithoutExecute) {
+    QFETCH(QString, content);
+    QFETCH(int, fileMode);
+    QFETCH(int, folderMode);
+    QFETCH(QString, reason);
+    const QTemporaryDir scratch(QStringLiteral(SCRATCH_PARENT "/launcher-XXXXXX"));
+    QVERIFY(scratch.isValid());
+    const QString folder = scratch.filePath(QStringLiteral("libexec"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/start.exe");
+    if (content == QStringLiteral(RECORD_ARGS_PROGRAM)) {
+        QVERIFY(QFile::copy(content, path));
+    } else if (!content.isEmpty()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nexit 0\n");
-        file.close();
-        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        file.write(content.toUtf8());
     }
+    if (!content.isEmpty())
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(fileMode)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(folderMode)), 0);
     OpenBox();
     about_->SetLauncherPath(path);
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
@@ -664,52 +685,13 @@ void tst_frm_about::launcherNotStarted() {
     const SeenBox& box = closer.Seen().front();
     QCOMPARE(box.icon, QMessageBox::Warning);
     QVERIFY2(box.text.contains(QStringLiteral(PUBLISHER_WEB_URL)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
     QCOMPARE(box.buttonCount, 1);
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(about_ && about_->isVisible());
     QCOMPARE(linked.size(), 0);
     QVERIFY(Calls().isEmpty());
-}
-
-void tst_frm_about::launcherPath_data() {
-    QTest::addColumn<QString>("configured");
-    QTest::addColumn<QStringList>("present"); // files under the scratch root
-    QTest::addColumn<QString>("expected");    // under the scratch root
-    // The program lives in <root>/bin; its install tree keeps start.exe in
-    // <root>/libexec/calc.
-    QTest::newRow("install tree first")
-        << QString() << QStringList{"libexec/calc/start.exe", "bin/start.exe"}
-        << QStringLiteral("libexec/calc/start.exe");
-    QTest::newRow("beside the program")
-        << QString() << QStringList{"bin/start.exe"} << QStringLiteral("bin/start.exe");
-    QTest::newRow("neither: the install tree's, to fail")
-        << QString() << QStringList{} << QStringLiteral("libexec/calc/start.exe");
-    QTest::newRow("setting, relative to the program")
-        << QStringLiteral("../lib/other/launch") << QStringList{"bin/start.exe"}
-        << QStringLiteral("lib/other/launch");
-}
-
-void tst_frm_about::launcherPath() {
-    QFETCH(QString, configured);
-    QFETCH(QStringList, present);
-    QFETCH(QString, expected);
-    const QTemporaryDir root;
-    const QDir rootDir(root.path());
-    for (const QString& file : present) {
-        QVERIFY(rootDir.mkpath(QFileInfo(file).path()));
-        QFile touch(rootDir.filePath(file));
-        QVERIFY(touch.open(QIODevice::WriteOnly));
-    }
-    QCOMPARE(ui::ResolveLauncherPath(configured, rootDir.filePath(QStringLiteral("bin")),
-                                     QStringLiteral("../libexec/calc")),
-             rootDir.filePath(expected));
-
-    // An absolute setting is used as it is.
-    QCOMPARE(ui::ResolveLauncherPath(QStringLiteral("/opt/launch/start"),
-                                     rootDir.filePath(QStringLiteral("bin")),
-                                     QStringLiteral("../libexec/calc")),
-             QStringLiteral("/opt/launch/start"));
 }
 
 QTEST_MAIN(tst_frm_about)

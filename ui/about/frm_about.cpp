@@ -330,20 +330,25 @@ void frmAbout::lblidSoftwareLink_Click() { OpenLink(QString::fromUtf8(ui::links:
 
 // Hands the target to the document launcher as its one argument (no shell
 // in between), without waiting for it, then closes the box and asks the
-// main window to close. When the launcher cannot be started, the user is
-// told which address could not be opened and both windows stay as they are.
+// main window to close. The launcher is run only when no other user can
+// have put it there or changed it (ui::LauncherDistrust). When it is not
+// run or cannot be started, the user is told which address could not be
+// opened and why, and both windows stay as they are.
 void frmAbout::OpenLink(const QString& target) {
     QProcess launcher;
     // A full path, so no search of PATH can pick another program.
     launcher.setProgram(QFileInfo(launcherPath_).absoluteFilePath());
     launcher.setArguments({target});
     launcher.setStandardInputFile(QProcess::nullDevice());
-    if (!launcher.startDetached()) {
-        QMessageBox::warning(
-            this, QStringLiteral("Link not opened"),
-            QStringLiteral("The address %1 could not be opened.\n\n"
-                           "The document launcher %2 could not be started.")
-                .arg(target, launcher.program()));
+    const QString distrust = ui::LauncherDistrust(launcher.program());
+    if (!distrust.isEmpty() || !launcher.startDetached()) {
+        const QString why = distrust.isEmpty()
+                                ? QStringLiteral("could not be started.")
+                                : QStringLiteral("was not started: %1.").arg(distrust);
+        QMessageBox::warning(this, QStringLiteral("Link not opened"),
+                             QStringLiteral("The address %1 could not be opened.\n\n"
+                                            "The document launcher %2 %3")
+                                 .arg(target, launcher.program(), why));
         return;
     }
     close();

@@ -2,83 +2,264 @@
 // argument, a web address (http, https) or a mail address (mailto), and
 // hands it to the desktop's opener, xdg-open, as that program's one
 // argument. No shell is involved, so nothing in the address is ever read
-// as a command. Anything else is refused with a message on standard error
-// and a non-zero exit status.
+// as a command.
+//
+// xdg-open is named by a full path: it is looked for only in the absolute
+// folders of PATH (empty and relative entries, which would mean the working
+// folder, are passed over), or in a fixed list of system folders when PATH
+// is unset or empty. It is started with "/" as its working folder, and
+// start.exe waits for it.
+//
+// Whatever stops the address from being opened (a refused address, no
+// xdg-open, xdg-open failing) is written to standard error and shown to the
+// user in a modal message box, since the calculator that started start.exe
+// has closed by then.
+//
+// Exit status: 0 when xdg-open opened the address; 2 when the address was
+// refused; 127 when xdg-open could not be found or started; otherwise
+// xdg-open's own non-zero status, or 128 plus the signal that stopped it.
+
+#include "ui/about/launcher/failure_box.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int ExitUsage = 2;
+constexpr int ExitRefused = 2;
 constexpr int ExitCannotRun = 127;
+constexpr int ExitSignalBase = 128;
 
-void Usage() {
-    std::fputs("usage: start.exe ADDRESS\n"
-               "Opens ADDRESS with the desktop's chosen program. ADDRESS is a web address\n"
-               "(http://..., https://...) or a mail address (mailto:...).\n",
-               stderr);
+// Where xdg-open is looked for when PATH is unset or empty.
+constexpr std::string_view SystemFolders = "/usr/local/bin:/usr/bin:/bin";
+
+constexpr std::string_view OpenerName = "xdg-open";
+
+// Writes the problem on standard error, then shows it in a message box,
+// and returns the exit status.
+int Fail(int status, const std::string& text) {
+    std::string line = text;
+    for (auto at = line.find("\n\n"); at != std::string::npos; at = line.find("\n\n", at))
+        line.replace(at, 2, " ");
+    std::fprintf(stderr, "start.exe: %s\n", line.c_str());
+    launcher::ShowFailure(text);
+    return status;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char ch = text[i];
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-        if (ch != prefix[i])
-            return false;
-    }
-    return true;
-}
-
-// Blanks and control characters have no place in an address; an address
-// that carries them is refused rather than guessed at.
-bool HasBlankOrControl(std::string_view text) {
-    return std::ranges::any_of(text, [](char ch) {
+// The address as it can be shown: printable ASCII stays, a backslash and a
+// double quote get a backslash, every other byte is written as \xHH. No
+// control byte of the address reaches the terminal or the message box.
+std::string Escaped(std::string_view text) {
+    std::string escaped;
+    for (const char ch : text) {
         const auto byte = static_cast<unsigned char>(ch);
-        return byte <= 0x20 || byte == 0x7f;
-    });
+        if (ch == '\\' || ch == '"') {
+            escaped += '\\';
+            escaped += ch;
+        } else if (byte >= 0x20 && byte < 0x7f) {
+            escaped += ch;
+        } else {
+            std::array<char, 5> hex{};
+            std::snprintf(hex.data(), hex.size(), "\\x%02X", byte);
+            escaped += hex.data();
+        }
+    }
+    return escaped;
 }
 
-// Something must follow the scheme: a host for the web, an address for mail.
-bool IsAddress(std::string_view text) {
-    constexpr std::array<std::string_view, 3> schemes{"http://", "https://", "mailto:"};
-    const auto* scheme = std::ranges::find_if(
-        schemes, [text](std::string_view candidate) { return StartsWithNoCase(text, candidate); });
-    return scheme != schemes.end() && text.size() > scheme->size();
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::ranges::transform(lowered, lowered.begin(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    });
+    return lowered;
+}
+
+bool AllDigits(std::string_view text) {
+    return std::ranges::all_of(text, [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// The authority of a web address (what follows "//" up to the path, query
+// or fragment) must name a host: user information before "@" and a port
+// after ":" may come with it, but not in its place.
+bool HasHost(std::string_view authority) {
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    std::string_view port;
+    std::string_view host = authority;
+    if (host.starts_with('[')) {
+        const auto close = host.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        port = host.substr(close + 1);
+        host = host.substr(1, close - 1);
+        if (!port.empty() && !port.starts_with(':'))
+            return false;
+    } else if (const auto colon = host.find(':'); colon != std::string_view::npos) {
+        port = host.substr(colon);
+        host = host.substr(0, colon);
+    }
+    if (!port.empty())
+        port.remove_prefix(1);
+    return !host.empty() && AllDigits(port);
+}
+
+// Each recipient of a mail address (before any "?" and its header fields;
+// several are separated by commas) is a local part and a domain around "@".
+bool HasRecipients(std::string_view recipients) {
+    recipients = recipients.substr(0, recipients.find('?'));
+    if (recipients.empty())
+        return false;
+    while (true) {
+        const auto comma = recipients.find(',');
+        const std::string_view one = recipients.substr(0, comma);
+        const auto at = one.find('@');
+        if (at == std::string_view::npos || at == 0 || at + 1 == one.size())
+            return false;
+        if (comma == std::string_view::npos)
+            return true;
+        recipients.remove_prefix(comma + 1);
+    }
+}
+
+// Why the address is not handed on, or an empty text when it is: only an
+// absolute http or https address with a host, or a mailto address with a
+// recipient, written in printable ASCII without blanks.
+std::string Refusal(std::string_view address) {
+    if (address.empty())
+        return "the address is empty";
+    if (!std::ranges::all_of(address, [](char ch) {
+            const auto byte = static_cast<unsigned char>(ch);
+            return byte > 0x20 && byte < 0x7f;
+        }))
+        return "an address may hold only printable ASCII characters, without blanks";
+    const auto colon = address.find(':');
+    const std::string scheme = Lowered(address.substr(0, colon));
+    if (colon == std::string_view::npos || (scheme != "http" && scheme != "https" && scheme != "mailto"))
+        return "only web addresses (http, https) and mail addresses (mailto) are opened";
+    const std::string_view rest = address.substr(colon + 1);
+    if (scheme == "mailto")
+        return HasRecipients(rest) ? std::string() : "the mail address names no recipient";
+    if (!rest.starts_with("//") || !HasHost(rest.substr(2, rest.find_first_of("/?#", 2) - 2)))
+        return "the web address names no host";
+    return {};
+}
+
+// The first absolute folder of the list that holds an executable xdg-open,
+// as the full path of that xdg-open; empty when none does.
+std::string FindOpener(std::string_view folders) {
+    while (!folders.empty()) {
+        const auto colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        folders.remove_prefix(colon == std::string_view::npos ? folders.size() : colon + 1);
+        // An empty or relative entry would be looked up from the working
+        // folder: never used.
+        if (!folder.starts_with('/'))
+            continue;
+        std::string candidate(folder);
+        if (!candidate.ends_with('/'))
+            candidate += '/';
+        candidate += OpenerName;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+            && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+// What xdg-open's exit status says, in its own manual's terms.
+std::string OpenerStatusText(int status) {
+    switch (status) {
+    case 1: return "there was an error in its command line";
+    case 2: return "the address was not found";
+    case 3: return "a program it needs was not found";
+    case 4: return "the program chosen for the address failed to open it";
+    default: return "it failed";
+    }
 }
 
 } // namespace
 
+// main's parameters keep the form the language gives them.
+// cppcheck-suppress constParameter
 int main(int argc, char* argv[]) {
     if (argc != 2) {
-        std::fprintf(stderr, "start.exe: expected one address, got %d arguments\n", argc - 1);
-        Usage();
-        return ExitUsage;
+        return Fail(ExitRefused, "start.exe takes exactly one address, and was given "
+                                     + std::to_string(argc - 1)
+                                     + ".\n\nUsage: start.exe ADDRESS, where ADDRESS is a web "
+                                       "address (http://..., https://...) or a mail address "
+                                       "(mailto:...).");
     }
     const std::string_view address = argv[1];
-    if (HasBlankOrControl(address)) {
-        std::fputs("start.exe: the address contains blanks or control characters\n", stderr);
-        return ExitUsage;
-    }
-    if (!IsAddress(address)) {
-        std::fprintf(stderr, "start.exe: not a web or mail address: %s\n", argv[1]);
-        Usage();
-        return ExitUsage;
+    const std::string shown = "\"" + Escaped(address) + "\"";
+    if (const std::string why = Refusal(address); !why.empty())
+        return Fail(ExitRefused, "The address " + shown + " was not opened: " + why + ".");
+
+    const char* pathVariable = std::getenv("PATH");
+    const std::string_view folders =
+        (pathVariable == nullptr || *pathVariable == '\0') ? SystemFolders : pathVariable;
+    const std::string opener = FindOpener(folders);
+    if (opener.empty()) {
+        return Fail(ExitCannotRun, "The address " + shown + " could not be opened.\n\n"
+                                       "The desktop's opener, xdg-open, was not found in the "
+                                       "folders " + Escaped(folders)
+                                       + ". It comes with the package xdg-utils.");
     }
 
-    std::string opener = "xdg-open";
-    const std::array<char*, 3> openerArguments{opener.data(), argv[1], nullptr};
-    execvp(opener.c_str(), openerArguments.data());
-    std::fprintf(stderr, "start.exe: cannot run xdg-open: %s\n", std::strerror(errno));
-    return ExitCannotRun;
+    pid_t child = 0;
+    std::string openerArgument(OpenerName);
+    std::string addressArgument(address);
+    std::array<char*, 3> arguments{openerArgument.data(), addressArgument.data(), nullptr};
+    // xdg-open starts in "/", whatever folder start.exe was started in.
+    posix_spawn_file_actions_t actions{};
+    int spawnError = posix_spawn_file_actions_init(&actions);
+    if (spawnError == 0) {
+        spawnError = posix_spawn_file_actions_addchdir_np(&actions, "/");
+        if (spawnError == 0) {
+            spawnError = posix_spawn(&child, opener.c_str(), &actions, nullptr, arguments.data(),
+                                     environ);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    if (spawnError != 0) {
+        return Fail(ExitCannotRun, "The address " + shown + " could not be opened.\n\n"
+                                       "The desktop's opener " + opener + " could not be started: "
+                                       + std::strerror(spawnError) + ".");
+    }
+
+    int status = 0;
+    pid_t waited = 0;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited < 0) {
+        return Fail(ExitCannotRun, "The address " + shown + " may not have been opened.\n\n"
+                                       "start.exe lost track of the desktop's opener " + opener
+                                       + ": " + std::strerror(errno) + ".");
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return 0;
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        return Fail(ExitSignalBase + signal,
+                    "The address " + shown + " could not be opened.\n\nThe desktop's opener "
+                        + opener + " was stopped by signal " + std::to_string(signal) + " ("
+                        + strsignal(signal) + ").");
+    }
+    const int exitStatus = WEXITSTATUS(status);
+    return Fail(exitStatus, "The address " + shown + " could not be opened.\n\nThe desktop's opener "
+                                + opener + " reported that " + OpenerStatusText(exitStatus)
+                                + " (exit status " + std::to_string(exitStatus) + ").");
 }

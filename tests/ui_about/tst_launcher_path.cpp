@@ -1,0 +1,179 @@
+// Which document launcher the calculator runs, and whether it may run it:
+// ui::ResolveLauncherPath on scratch trees laid out as a build tree and an
+// install tree, and ui::LauncherDistrust on a scratch tree of files and
+// folders with the owners and modes another local user could leave.
+
+#include "ui/about/launcher_path.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A user id that is neither root nor the user running the test.
+constexpr uid_t OtherUser = 4242;
+
+} // namespace
+
+class tst_launcher_path : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resolve_data();
+    void resolve();
+    void distrust_data();
+    void distrust();
+    void distrustNeedsFullPath();
+};
+
+void tst_launcher_path::resolve_data() {
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QString>("programDir"); // under the scratch root
+    QTest::addColumn<QStringList>("present"); // files under the scratch root
+    QTest::addColumn<QString>("expected");    // under the scratch root
+    // The build tree keeps the program and start.exe in <root>/build/app;
+    // an install tree keeps the program in <prefix>/bin and start.exe in
+    // <prefix>/libexec/calc.
+    const QStringList both{"build/app/start.exe", "build/libexec/calc/start.exe",
+                           "usr/bin/start.exe", "usr/libexec/calc/start.exe"};
+    QTest::newRow("build tree: the one beside the program")
+        << QString() << "build/app" << both << "build/app/start.exe";
+    QTest::newRow("install tree: the installed one")
+        << QString() << "usr/bin" << both << "usr/libexec/calc/start.exe";
+    QTest::newRow("install tree without it: still the installed one")
+        << QString() << "usr/bin" << QStringList{"usr/bin/start.exe"}
+        << "usr/libexec/calc/start.exe";
+    QTest::newRow("copied program: the install tree's, never the one beside it")
+        << QString() << "copy" << QStringList{"copy/start.exe"} << "libexec/calc/start.exe";
+    QTest::newRow("setting, relative to the program")
+        << QStringLiteral("../lib/other/launch") << "usr/bin" << both << "usr/lib/other/launch";
+}
+
+void tst_launcher_path::resolve() {
+    QFETCH(QString, configured);
+    QFETCH(QString, programDir);
+    QFETCH(QStringList, present);
+    QFETCH(QString, expected);
+    const QTemporaryDir root;
+    const QDir rootDir(root.path());
+    QVERIFY(rootDir.mkpath(programDir));
+    for (const QString& file : present) {
+        QVERIFY(rootDir.mkpath(QFileInfo(file).path()));
+        QFile touch(rootDir.filePath(file));
+        QVERIFY(touch.open(QIODevice::WriteOnly));
+    }
+    const QString buildDir = rootDir.filePath(QStringLiteral("build/app"));
+    QCOMPARE(ui::ResolveLauncherPath(configured, rootDir.filePath(programDir), buildDir,
+                                     QStringLiteral("../libexec/calc")),
+             rootDir.filePath(expected));
+    // An absolute setting is used as it is.
+    QCOMPARE(ui::ResolveLauncherPath(QStringLiteral("/opt/launch/start"),
+                                     rootDir.filePath(programDir), buildDir,
+                                     QStringLiteral("../libexec/calc")),
+             QStringLiteral("/opt/launch/start"));
+}
+
+void tst_launcher_path::distrust_data() {
+    QTest::addColumn<QString>("path");   // under the scratch root
+    QTest::addColumn<QString>("reason"); // empty: may run; else what the reason names
+    QTest::addColumn<bool>("needsOtherOwner");
+    QTest::newRow("own launcher in own folders") << "safe/start.exe" << QString() << false;
+    QTest::newRow("link to it from an own folder") << "safe/link" << QString() << false;
+    QTest::newRow("launcher others can write")
+        << "safe/world.exe" << "safe/world.exe can be changed by other users" << false;
+    QTest::newRow("launcher the group can write")
+        << "safe/group.exe" << "safe/group.exe can be changed by other users" << false;
+    QTest::newRow("folder others can write")
+        << "open/start.exe" << "open can be changed by other users" << false;
+    QTest::newRow("shared folder with the sticky bit, as /tmp")
+        << "sticky/start.exe" << "sticky can be changed by other users" << false;
+    QTest::newRow("link from a folder others can write")
+        << "open/link-to-safe" << "open can be changed by other users" << false;
+    QTest::newRow("link to a launcher others can replace")
+        << "safe/link-to-open" << "open can be changed by other users" << false;
+    QTest::newRow("link leading through a folder others can write")
+        << "safe/through/start.exe" << "open can be changed by other users" << false;
+    QTest::newRow("parent of a link's target, not of the link")
+        << "safe/through/../start.exe" << "open can be changed by other users" << false;
+    QTest::newRow("missing") << "safe/none.exe" << "safe/none.exe: No such file" << false;
+    QTest::newRow("a folder, not a file") << "safe" << "safe is not a file" << false;
+    QTest::newRow("another user's launcher")
+        << "safe/theirs.exe" << "safe/theirs.exe belongs to another user" << true;
+    QTest::newRow("another user's folder")
+        << "theirs/start.exe" << "theirs belongs to another user" << true;
+}
+
+// The scratch tree: safe/ (0755) with start.exe (0755) and links, open/
+// (0777), sticky/ (01777), theirs/ (another user's, 0755). The scratch root
+// is made in the build tree, whose folders belong to the user running the
+// test; the system's temporary folder is shared and so never trusted.
+void tst_launcher_path::distrust() {
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QFETCH(bool, needsOtherOwner);
+    const QTemporaryDir root(QStringLiteral(SCRATCH_PARENT "/launcher-trust-XXXXXX"));
+    QVERIFY(root.isValid());
+    const QDir dir(root.path());
+    QVERIFY2(ui::LauncherDistrust(root.path() + u'/').contains(QStringLiteral("is not a file")),
+             "the build tree must belong to the user and be writable by no one else");
+    const auto file = [&](const QString& name, mode_t mode) {
+        QFile out(dir.filePath(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("#!/bin/sh\nexit 0\n");
+        out.close();
+        QCOMPARE(::chmod(QFile::encodeName(out.fileName()).constData(), mode), 0);
+    };
+    const auto folder = [&](const QString& name, mode_t mode) {
+        QVERIFY(dir.mkdir(name));
+        QCOMPARE(::chmod(QFile::encodeName(dir.filePath(name)).constData(), mode), 0);
+    };
+    const auto link = [&](const QString& name, const QString& target) {
+        QVERIFY(QFile::link(target, dir.filePath(name)));
+    };
+    folder(QStringLiteral("safe"), 0755);
+    folder(QStringLiteral("open"), 0777);
+    folder(QStringLiteral("open/sub"), 0755);
+    folder(QStringLiteral("sticky"), 01777);
+    folder(QStringLiteral("theirs"), 0755);
+    file(QStringLiteral("safe/start.exe"), 0755);
+    file(QStringLiteral("safe/world.exe"), 0757);
+    file(QStringLiteral("safe/group.exe"), 0775);
+    file(QStringLiteral("safe/theirs.exe"), 0755);
+    file(QStringLiteral("open/start.exe"), 0755);
+    file(QStringLiteral("open/sub/start.exe"), 0755);
+    file(QStringLiteral("sticky/start.exe"), 0755);
+    file(QStringLiteral("theirs/start.exe"), 0755);
+    link(QStringLiteral("safe/link"), QStringLiteral("start.exe"));
+    link(QStringLiteral("safe/link-to-open"), QStringLiteral("../open/start.exe"));
+    link(QStringLiteral("safe/through"), dir.filePath(QStringLiteral("open/sub")));
+    link(QStringLiteral("open/link-to-safe"), QStringLiteral("../safe/start.exe"));
+    if (needsOtherOwner) {
+        for (const char* name : {"safe/theirs.exe", "theirs"}) {
+            if (::lchown(QFile::encodeName(dir.filePath(QString::fromUtf8(name))).constData(),
+                         OtherUser, static_cast<gid_t>(-1))
+                != 0)
+                QSKIP("giving a file to another user needs root");
+        }
+    }
+
+    const QString why = ui::LauncherDistrust(dir.filePath(path));
+    if (reason.isEmpty()) {
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    } else {
+        QVERIFY2(why.contains(root.path() + u'/' + reason), qPrintable(why));
+    }
+}
+
+void tst_launcher_path::distrustNeedsFullPath() {
+    QCOMPARE(ui::LauncherDistrust(QStringLiteral("app/start.exe")),
+             QStringLiteral("app/start.exe is not a full path"));
+}
+
+QTEST_GUILESS_MAIN(tst_launcher_path)
+#include "tst_launcher_path.moc"
