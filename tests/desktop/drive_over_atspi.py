@@ -97,7 +97,7 @@ class Session:
 
     def _on_event(self, event):
         try:
-            name = event.source.get_name()
+            name = event.source.get_name() if event.source is not None else None
         except GLib.Error:
             name = None
         self.events.append((event.type, name, event.any_data))
@@ -158,6 +158,17 @@ def find(root, predicate):
 
 def named(name, role=None):
     return lambda node: node.get_name() == name and (role is None or node.get_role() == role)
+
+
+def window_titles(session):
+    """The titles of the program's windows. A window that is closing can
+    still be counted while its object is already gone: it is left out."""
+    titles = []
+    for index in range(session.app.get_child_count()):
+        window = session.app.get_child_at_index(index)
+        if window is not None:
+            titles.append(window.get_name())
+    return titles
 
 
 def window_titled(session, title):
@@ -247,8 +258,7 @@ def check_about_box(session, keys):
     press(keys["About"])
     time.sleep(0.3)
     session.pump()
-    titles = [session.app.get_child_at_index(i).get_name()
-              for i in range(session.app.get_child_count())]
+    titles = window_titles(session)
     check(titles.count("About Mirefield Software") == 1, f"the windows are {titles}")
     for text in ("Larkspire Calculator", "Larkspire Calculator Version 1.6",
                  "Click here to launch browser to our web page!"):
@@ -288,11 +298,8 @@ def check_about_box(session, keys):
     check(exit_about is not None, "the About box has no Exit button")
     press(exit_about)
 
-    def about_closed():
-        return all(session.app.get_child_at_index(i) is None
-                   or session.app.get_child_at_index(i).get_name() != "About Mirefield Software"
-                   for i in range(session.app.get_child_count()))
-    session.wait_for(about_closed, "the About box to close")
+    session.wait_for(lambda: "About Mirefield Software" not in window_titles(session),
+                     "the About box to close")
 
 
 def start_compositor(runtime_dir):
