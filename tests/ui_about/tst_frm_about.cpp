@@ -11,6 +11,7 @@
 #include "ui/about/launcher_path.h"
 #include "ui/fonts.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -68,6 +69,7 @@ private slots:
     void separatorLines_data();
     void separatorLines();
     void fontsAndColours();
+    void stylePicturesSharedByEveryBox();
     void handCursor();
     void disclaimerText();
     void disclaimerIsEditable();
@@ -284,9 +286,32 @@ void tst_frm_about::fontsAndColours() {
     auto* text = Control<QPlainTextEdit>("Text1");
     const QColor scrollBar =
         QApplication::palette("QScrollBar").color(QPalette::Active, QPalette::Button);
-    QCOMPARE(text->palette().color(QPalette::Active, QPalette::Base), scrollBar);
+    QCOMPARE(text->viewport()->palette().color(QPalette::Active, QPalette::Base), scrollBar);
     const QImage page = text->viewport()->grab().toImage();
     QCOMPARE(page.pixelColor(page.width() - 2, page.height() - 2), scrollBar);
+}
+
+// The style keeps the pictures of frames and scroll bars by the palette
+// they were drawn with. Every box must draw them with the same palettes,
+// or each opening of the box would add its own set of pictures.
+void tst_frm_about::stylePicturesSharedByEveryBox() {
+    const auto paletteKeys = [this] {
+        QList<qint64> keys;
+        for (const QWidget* widget : about_->findChildren<QWidget*>()) {
+            if (qobject_cast<const QAbstractScrollArea*>(widget) != nullptr ||
+                qobject_cast<const QScrollBar*>(widget) != nullptr ||
+                qobject_cast<const QPushButton*>(widget) != nullptr) {
+                keys << widget->palette().cacheKey();
+            }
+        }
+        return keys;
+    };
+    OpenBox();
+    const QList<qint64> first = paletteKeys();
+    QVERIFY(!first.isEmpty());
+    delete about_.data();
+    OpenBox();
+    QCOMPARE(paletteKeys(), first);
 }
 
 void tst_frm_about::handCursor() {

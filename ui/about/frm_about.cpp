@@ -205,13 +205,17 @@ void frmAbout::BuildControls() {
 }
 
 // The disclaimer stands on the scroll-bar colour of the system, the link
-// in its highlight colour.
+// in its highlight colour. The colour is given to the disclaimer's page
+// only: its frame and scroll bars keep the palette every window has. The
+// style keeps its pictures of frames and scroll bars by palette, so a
+// palette of the box's own there would add a set of pictures with every
+// opening of the box.
 void frmAbout::ApplySystemColours() {
     const QPalette scrollBar = QApplication::palette("QScrollBar");
-    QPalette text = Text1->palette();
+    QPalette text = Text1->viewport()->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         text.setBrush(group, QPalette::Base, scrollBar.brush(group, QPalette::Button));
-    Text1->setPalette(text);
+    Text1->viewport()->setPalette(text);
 
     QPalette link = lblidSoftwareLink->palette();
     const QBrush highlight = link.brush(QPalette::Active, QPalette::Highlight);
