@@ -14,7 +14,6 @@
 // Prints one figure a line as name=value, for bench/run.sh.
 
 #include "ui/about/frm_about.h"
-#include "ui/fonts.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/readout_label.h"
 
@@ -170,7 +169,6 @@ int About(frmMain* window, int openings) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    ui::InstallFontSubstitutions();
 
     const std::string what = argc > 1 ? argv[1] : "";
     if (what != "keys" && what != "about") {

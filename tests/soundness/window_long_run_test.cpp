@@ -5,7 +5,6 @@
 // warnings, close every box it opens, and keep answering events.
 
 #include "tests/soundness/invariants.h"
-#include "ui/fonts.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/readout_label.h"
 
@@ -120,7 +119,6 @@ class WindowLongRun : public QObject {
 
 private slots:
     void initTestCase() {
-        ui::InstallFontSubstitutions();
         previousHandler = qInstallMessageHandler(DropSizeHintNotices);
     }
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -84,7 +85,6 @@ private:
 };
 
 void FrmMainTest::initTestCase() {
-    ui::InstallFontSubstitutions();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
@@ -133,7 +133,7 @@ void FrmMainTest::windowProperties() {
     QCOMPARE(window_->windowType(), Qt::Window); // a plain window: shown in the taskbar
 
     const QFont font = window_->font();
-    QCOMPARE(font.family(), QStringLiteral("System"));
+    QCOMPARE(font.family(), QStringLiteral("Liberation Sans")); // "System", by its look-alike
     QCOMPARE(font.pointSizeF(), 9.75);
     QVERIFY(font.bold());
 
@@ -241,7 +241,9 @@ void FrmMainTest::controls() {
         QVERIFY(!label->wordWrap());
     }
 
-    QCOMPARE(widget->font().family(), family);
+    // The designed family, asked for by its look-alike, which is installed.
+    QCOMPARE(widget->font().family(), ui::LookAlikeFamily(family));
+    QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
     QCOMPARE(widget->font().pointSizeF(), points);
     QCOMPARE(widget->font().bold(), bold);
     if (!spoken.isEmpty()) {

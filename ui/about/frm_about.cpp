@@ -7,6 +7,7 @@
 #include "ui/about/disclaimer.h"
 #include "ui/about/launcher_path.h"
 #include "ui/about/link_settings.h"
+#include "ui/fonts.h"
 #include "ui/icon.h"
 #include "ui/twips.h"
 
@@ -78,11 +79,7 @@ constexpr int ClockIntervalMs = 100;
 constexpr int HandHotX = 13;
 constexpr int HandHotY = 9;
 
-QFont DialogFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    return font;
-}
+QFont DialogFont() { return ui::DesignedFont(u"MS Sans Serif", 8.25); }
 
 QWidget* MakeControl(const Control& control, QWidget* parent) {
     const QString caption = QString::fromUtf8(control.caption);
@@ -178,9 +175,7 @@ void frmAbout::BuildControls() {
     cmdMfdWeb = Child<QPushButton>(this, "cmdMfdWeb");
     cmdExitAbout = Child<QPushButton>(this, "cmdExitAbout");
 
-    QFont titleFont(QStringLiteral("Old English Text MT"));
-    titleFont.setPointSizeF(20.25);
-    lblMain->setFont(titleFont);
+    lblMain->setFont(ui::DesignedFont(u"Old English Text MT", 20.25));
 
     QFont linkFont = DialogFont();
     linkFont.setUnderline(true);
