@@ -1,7 +1,6 @@
 // Program start: loads and shows the calculator window, centred on the
 // screen. The program ends when its last window is closed.
 
-#include "ui/fonts.h"
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
@@ -9,7 +8,6 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
-    ui::InstallFontSubstitutions();
 
     auto* window = new frmMain; // deletes itself when closed
     window->Form_Load();

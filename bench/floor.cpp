@@ -1,5 +1,5 @@
 // The floor for start-up and memory: a bare Qt Widgets window with the
-// calculator window's controls (a readout label, the 20 keys of the keypad,
+// calculator window's controls (a readout label, the 19 keys of the keypad,
 // About, Exit, a label with a 352 x 200 picture and the host label) and
 // nothing else: no engine, no fonts of its own, no icon, no handlers.
 // Escape closes it, so it can be ended the same way as the calculator.
@@ -24,16 +24,22 @@ int main(int argc, char** argv) {
     readout->setGeometry(8, 7, 200, 25);
     readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    // The keypad: 4 rows of 5 keys, 32 pixels square with 8 pixel gaps.
-    constexpr std::array<const char*, 20> captions{
-        "7", "8", "9", "C", "CE", "4", "5", "6", "+", "-",
-        "1", "2", "3", "X", "/", "0", ".", "=", "%", ""};
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 5; ++column) {
-            auto* key = new QPushButton(QString::fromLatin1(captions[static_cast<std::size_t>(row * 5 + column)]),
-                                        &window);
-            key->setGeometry(8 + column * 40 + (column >= 3 ? 8 : 0), 40 + row * 40, 32, 32);
-        }
+    // The keypad's 19 keys: 4 rows of 5 columns, 32 pixels square with 8
+    // pixel gaps, 0 two columns wide.
+    struct Key {
+        const char* caption;
+        int column, row, columns;
+    };
+    constexpr std::array<Key, 19> keys{{
+        {"7", 0, 0, 1}, {"8", 1, 0, 1}, {"9", 2, 0, 1}, {"C", 3, 0, 1}, {"CE", 4, 0, 1},
+        {"4", 0, 1, 1}, {"5", 1, 1, 1}, {"6", 2, 1, 1}, {"+", 3, 1, 1}, {"-", 4, 1, 1},
+        {"1", 0, 2, 1}, {"2", 1, 2, 1}, {"3", 2, 2, 1}, {"X", 3, 2, 1}, {"/", 4, 2, 1},
+        {"0", 0, 3, 2}, {".", 2, 3, 1}, {"=", 3, 3, 1}, {"%", 4, 3, 1},
+    }};
+    for (const Key& key : keys) {
+        auto* button = new QPushButton(QString::fromLatin1(key.caption), &window);
+        button->setGeometry(8 + key.column * 40 + (key.column >= 3 ? 8 : 0), 40 + key.row * 40,
+                            key.columns * 40 - 8, 32);
     }
 
     QPixmap logo(352, 200);

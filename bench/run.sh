@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in their own tree and prints one table of figures
-# against their goals: the engine's cost per key, start-up and peak memory
-# of the calculator beside the floor (a bare Qt window with the same
-# controls), and the About box at rest.
+# against their goals: the engine's cost per key, the window's cost per key
+# at entry lengths up to 100,000 and its memory over 10,000 About box
+# openings, start-up and peak memory of the calculator beside the floor (a
+# bare Qt window with the same controls), and the About box at rest.
 #
 # Usage: bench/run.sh [RUNS]   (RUNS start-ups of each program, at least 15)
 set -euo pipefail
@@ -25,6 +26,7 @@ cmake --build "$build" --parallel "$jobs" >/dev/null
 calculator=$build/app/larkspire-calculator
 floor=$build/bench/floor_window
 probe=$build/bench/firstframe
+window_bench=$build/bench/window_bench
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -49,6 +51,16 @@ engine_ns() {
         found && $1 == "\"real_time\":" { sub(",", "", $2); printf "%.1f", $2; exit }' "$work/engine.json"
 }
 mixed_ns=$(engine_ns BM_MixedKeys)
+
+# --- The window's cost per key and the About box's memory, offscreen -----
+lengths="10 1000 10000 100000"
+if [ -x "$window_bench" ]; then
+    QT_QPA_PLATFORM=offscreen "$window_bench" keys $lengths >"$work/keys.txt" 2>/dev/null || true
+    QT_QPA_PLATFORM=offscreen "$window_bench" about 10000 >"$work/about_memory.txt" 2>/dev/null || true
+else
+    : >"$work/keys.txt"
+    : >"$work/about_memory.txt"
+fi
 
 # --- The windows, on a private X server with no window manager ----------
 # A black root window makes a mapped but unpainted window a single colour.
@@ -77,6 +89,16 @@ for _ in $(seq "$runs"); do
     fi
 done
 values() { field "$1" "$2" | median; }
+# The lowest and highest of a figure over the runs, as "low-high".
+spread() { field "$1" "$2" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "%s-%s", low, high; else print "nan" }'; }
+# The ratio of each calculator run to the floor run just before it: the
+# median and the range of those ratios.
+paired() {
+    paste -d' ' <(field "$1" "$work/calculator.txt") <(field "$1" "$work/floor.txt") |
+        awk '$2 > 0 { printf "%.3f\n", $1 / $2 }' >"$work/paired_$1.txt"
+    printf '%s (%s)' "$(median <"$work/paired_$1.txt")" \
+        "$(sort -g "$work/paired_$1.txt" | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "%s-%s", low, high; else print "nan" }')"
+}
 floor_ms=$(values startup_ms "$work/floor.txt")
 floor_kb=$(values vmhwm_kb "$work/floor.txt")
 floor_cpu=$(values startup_cpu_ms "$work/floor.txt")
@@ -88,6 +110,15 @@ if [ $have_calculator -eq 1 ]; then
 fi
 startup_ratio=$(ratio "$calc_ms" "$floor_ms")
 memory_ratio=$(ratio "$calc_kb" "$floor_kb")
+floor_ms_range=$(spread startup_ms "$work/floor.txt")
+floor_kb_range=$(spread vmhwm_kb "$work/floor.txt")
+calc_ms_range=nan calc_kb_range=nan startup_paired=nan memory_paired=nan
+if [ $have_calculator -eq 1 ]; then
+    calc_ms_range=$(spread startup_ms "$work/calculator.txt")
+    calc_kb_range=$(spread vmhwm_kb "$work/calculator.txt")
+    startup_paired=$(paired startup_ms)
+    memory_paired=$(paired vmhwm_kb)
+fi
 
 # --- The About box at rest -----------------------------------------------
 # lblClock lies at 135, 2790 twips, 4455 x 255 twips in the About box: at
@@ -106,9 +137,9 @@ repaint_margin=$(awk -v r="$repaints" -v c="$changes" 'BEGIN { if (r == "nan") p
 echo
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1); $runs runs of each program"
 echo
-row() { printf '| %-48s | %10s | %-10s | %-6s |\n' "$@"; }
+row() { printf '| %-48s | %21s | %-10s | %-6s |\n' "$@"; }
 row "Figure" "Measured" "Goal" "Result"
-row "$(printf -- "-%.0s" $(seq 48))" "----------" "----------" "------"
+row "$(printf -- "-%.0s" $(seq 48))" "---------------------" "----------" "------"
 row "Engine: mixed key sequence, ns per key" "$mixed_ns" "< 200" "$(verdict "$mixed_ns" 200)"
 for length in 1 100 10000; do
     row "Engine: digit at entry length $length, ns" "$(engine_ns "BM_DigitAtLength/$length/iterations:200000/manual_time")" "flat" ""
@@ -116,14 +147,33 @@ done
 for length in 1 100 10000; do
     row "Engine: digit after the point, length $length, ns" "$(engine_ns "BM_DigitAtLengthAfterPoint/$length/iterations:200000/manual_time")" "flat" ""
 done
-row "Start-up, floor, median ms" "$floor_ms" "" ""
-row "Start-up, calculator, median ms" "$calc_ms" "" ""
-row "Start-up ratio, calculator / floor" "$startup_ratio" "<= 1.10" "$(verdict "$startup_ratio" 1.10)"
+for length in $lengths; do
+    row "Window: digit key at entry length $length, us" "$(field "key_us_$length" "$work/keys.txt")" "flat" ""
+done
+# From 1,000 digits on the readout is cut and shows an ellipsis, so the
+# painting is the same work; at 10 digits it shows the whole entry.
+key_flatness=$(ratio "$(field key_us_100000 "$work/keys.txt")" "$(field key_us_1000 "$work/keys.txt")")
+row "  key at 100,000 / key at 1,000" "$key_flatness" "<= 1.5" "$(verdict "$key_flatness" 1.5)"
+row "  key at 100,000 / key at 10" "$(ratio "$(field key_us_100000 "$work/keys.txt")" "$(field key_us_10 "$work/keys.txt")")" "" ""
+for length in $lengths; do
+    row "Window: readout tooltip at length $length, us" "$(field "tooltip_us_$length" "$work/keys.txt")" "flat" ""
+done
+tip_chars=$(field tooltip_chars_100000 "$work/keys.txt")
+row "  tooltip characters at length 100,000" "${tip_chars:-nan}" "<= 81" "$(verdict "${tip_chars:-nan}" 81)"
+row "About box: resident KiB after 100 openings" "$(field about_rss_kib_100 "$work/about_memory.txt")" "" ""
+row "About box: resident KiB after 10,000 openings" "$(field about_rss_kib_last "$work/about_memory.txt")" "" ""
+about_growth=$(field about_rss_growth_kib "$work/about_memory.txt")
+row "  growth from 100 to 10,000 openings, KiB" "${about_growth:-nan}" "< 1024" "$(verdict "${about_growth:-nan}" 1023)"
+row "Start-up, floor, median ms (range)" "$floor_ms ($floor_ms_range)" "" ""
+row "Start-up, calculator, median ms (range)" "$calc_ms ($calc_ms_range)" "" ""
+row "Start-up ratio, calculator / floor" "$startup_ratio" "<= 1.03" "$(verdict "$startup_ratio" 1.03)"
+row "  ratio run by run, median (range)" "$startup_paired" "" ""
 row "  CPU time to the first frame, floor, median ms" "$floor_cpu" "" ""
 row "  CPU time to the first frame, calculator, ms" "$calc_cpu" "" ""
-row "Peak memory (VmHWM), floor, median KiB" "$floor_kb" "" ""
-row "Peak memory (VmHWM), calculator, median KiB" "$calc_kb" "" ""
-row "Peak memory ratio, calculator / floor" "$memory_ratio" "<= 1.10" "$(verdict "$memory_ratio" 1.10)"
+row "Peak memory (VmHWM), floor, median KiB (range)" "$floor_kb ($floor_kb_range)" "" ""
+row "Peak memory (VmHWM), calculator, KiB (range)" "$calc_kb ($calc_kb_range)" "" ""
+row "Peak memory ratio, calculator / floor" "$memory_ratio" "<= 1.03" "$(verdict "$memory_ratio" 1.03)"
+row "  ratio run by run, median (range)" "$memory_paired" "" ""
 # The scheduler's nanosecond accounting decides; utime + stime counts whole
 # 10 ms clock ticks, so over 10 s it can only read 0.1, 0.2, 0.3, ... %.
 row "About box at rest: CPU over 10 s, % of a core" "$about_cpu_fine" "< 0.3" "$(verdict "$about_cpu_fine" 0.299)"

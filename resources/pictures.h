@@ -14,4 +14,11 @@ namespace resources {
 // Returns a null image when the picture cannot be read.
 QImage ReadPicture(const QString& path);
 
+// The embedded binary pixel map (PPM, "P6", 8 bits a channel) at path,
+// stored uncompressed: the image is the resource's own pixels, read in
+// place without a copy and without Qt's image readers, whose plugins'
+// descriptions would otherwise be read at every start. Another picture,
+// or a compressed one, is read by ReadPicture.
+QImage ReadPixelMap(const QString& path);
+
 } // namespace resources

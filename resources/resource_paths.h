@@ -4,8 +4,6 @@
 
 namespace resources {
 
-// The 32 x 32, 16-colour calculator icon.
-inline constexpr const char* CalculatorIcon = ":/resources/calculator.xpm";
 // The partner logo, 352 x 200 pixels, and its twice-as-large rendering.
 inline constexpr const char* LogoImage = ":/resources/logo.ppm";
 inline constexpr const char* LogoImage2x = ":/resources/logo@2x.ppm";

@@ -1,17 +1,30 @@
 #include "ui/fonts.h"
 
-#include <QFont>
-#include <QString>
-#include <QStringList>
+#include <array>
+#include <utility>
 
 namespace ui {
 
-void InstallFontSubstitutions() {
-    const QString sans = QStringLiteral("Liberation Sans");
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {sans});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {sans});
-    QFont::insertSubstitutions(QStringLiteral("System"), {sans});
-    QFont::insertSubstitutions(QStringLiteral("Old English Text MT"), {QStringLiteral("Gamaliel")});
+QString LookAlikeFamily(QStringView designed) {
+    static constexpr std::array<std::pair<QStringView, QStringView>, 4> LookAlikes{{
+        {u"System", u"Liberation Sans"},
+        {u"MS Sans Serif", u"Liberation Sans"},
+        {u"Arial", u"Liberation Sans"},
+        {u"Old English Text MT", u"Gamaliel"},
+    }};
+    for (const auto& [family, lookAlike] : LookAlikes) {
+        if (designed.compare(family, Qt::CaseInsensitive) == 0) {
+            return lookAlike.toString();
+        }
+    }
+    return designed.toString();
+}
+
+QFont DesignedFont(QStringView family, double points, bool bold) {
+    QFont font(LookAlikeFamily(family));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
 }
 
 } // namespace ui

@@ -1,13 +1,23 @@
 #pragma once
 
-// The windows ask for the font families they were designed with. Where a
-// family is missing on this desktop, Qt falls back to a free look-alike
-// that the program's packages bring; the mapping is made in this process
-// only and leaves the user's own font configuration alone.
+// The windows were designed with font families of another desktop:
+// "System", "MS Sans Serif" and "Arial", drawn here with Liberation Sans,
+// and "Old English Text MT", drawn with Gamaliel: free look-alikes that the
+// program's packages bring. A window asks for the look-alike by its own
+// name. Asking for the designed family would draw the same pixels, but Qt
+// would first look for the missing family and work out fallbacks for it,
+// at every start.
+
+#include <QFont>
+#include <QString>
+#include <QStringView>
 
 namespace ui {
 
-// Call once after the QApplication exists, before any window is built.
-void InstallFontSubstitutions();
+// The family that draws a designed family; any other family as it is.
+QString LookAlikeFamily(QStringView designed);
+
+// A font of the designed family (by its look-alike), in points.
+QFont DesignedFont(QStringView family, double points, bool bold = false);
 
 } // namespace ui

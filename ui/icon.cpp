@@ -1,16 +1,20 @@
 #include "ui/icon.h"
 
-#include "resources/pictures.h"
-#include "resources/resource_paths.h"
-
+#include <QImage>
 #include <QPixmap>
-#include <QString>
 
 namespace ui {
 
+namespace {
+
+// The icon as drawn by resources/draw_icon.py: XPM is C source, read by
+// QImage itself, without Qt's image readers and their plugins.
+#include "resources/calculator.xpm"
+
+} // namespace
+
 QIcon CalculatorIcon() {
-    const QPixmap picture =
-        QPixmap::fromImage(resources::ReadPicture(QString::fromLatin1(resources::CalculatorIcon)));
+    const QPixmap picture = QPixmap::fromImage(QImage(calculator_xpm));
     QIcon icon;
     icon.addPixmap(picture);
     // A pixel-doubled copy keeps it crisp on a screen of twice the density.

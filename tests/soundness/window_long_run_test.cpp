@@ -5,8 +5,8 @@
 // warnings, close every box it opens, and keep answering events.
 
 #include "tests/soundness/invariants.h"
-#include "ui/fonts.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/readout_label.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -119,7 +119,6 @@ class WindowLongRun : public QObject {
 
 private slots:
     void initTestCase() {
-        ui::InstallFontSubstitutions();
         previousHandler = qInstallMessageHandler(DropSizeHintNotices);
     }
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
@@ -198,8 +197,15 @@ private slots:
                      (where() + "the readout shows \"" + readout->text().toStdString() +
                       "\" instead of \"" + expected.toStdString() + "\"").c_str());
             // A readout too long for the label is cut; its tooltip then
-            // carries the whole text.
-            QVERIFY2(readout->toolTip().isEmpty() || readout->toolTip() == expected,
+            // carries the whole text, or the start and end of a long one.
+            const qsizetype end = ui::ReadoutLabel::ToolTipEnd;
+            const QString tip = readout->toolTip();
+            const bool tipRight =
+                tip.isEmpty() ||
+                (expected.size() <= ui::ReadoutLabel::ToolTipWhole
+                     ? tip == expected
+                     : tip == expected.left(end) + QChar(0x2026) + expected.right(end));
+            QVERIFY2(tipRight,
                      (where() + "the readout's tooltip is \"" + readout->toolTip().toStdString() +
                       "\"").c_str());
         }

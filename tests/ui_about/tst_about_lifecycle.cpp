@@ -7,7 +7,6 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/recorded_calls.h"
 #include "ui/about/frm_about.h"
-#include "ui/fonts.h"
 #include "ui/icon.h"
 #include "ui/main/frmMain.h"
 
@@ -50,7 +49,6 @@ class tst_about_lifecycle : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -82,8 +80,6 @@ private:
     QPointer<frmMain> main_;
     std::unique_ptr<QTemporaryDir> records_;
 };
-
-void tst_about_lifecycle::initTestCase() { ui::InstallFontSubstitutions(); }
 
 void tst_about_lifecycle::init() {
     records_ = std::make_unique<QTemporaryDir>();

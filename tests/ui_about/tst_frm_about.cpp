@@ -12,6 +12,7 @@
 #include "ui/fonts.h"
 
 #include <QAccessible>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -71,6 +72,7 @@ private slots:
     void separatorLines_data();
     void separatorLines();
     void fontsAndColours();
+    void stylePicturesSharedByEveryBox();
     void handCursor();
     void disclaimerText();
     void disclaimerIsEditable();
@@ -118,7 +120,6 @@ private:
 };
 
 void tst_frm_about::initTestCase() {
-    ui::InstallFontSubstitutions();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
@@ -169,7 +170,8 @@ void tst_frm_about::windowProperties() {
     const QPoint offset = about_->frameGeometry().center() - screen.center();
     QVERIFY2(offset.manhattanLength() <= 2, "the box is not centred on the screen");
 
-    QCOMPARE(about_->font().family(), QStringLiteral("MS Sans Serif"));
+    // "MS Sans Serif", by its look-alike.
+    QCOMPARE(about_->font().family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(about_->font().pointSizeF(), 8.25);
 }
 
@@ -255,12 +257,11 @@ void tst_frm_about::separatorLines() {
 void tst_frm_about::fontsAndColours() {
     OpenBox();
     auto* title = Control<QLabel>("lblMain");
-    QCOMPARE(title->font().family(), QStringLiteral("Old English Text MT"));
-    QCOMPARE(title->font().pointSizeF(), 20.25);
+        QCOMPARE(title->font().pointSizeF(), 20.25);
     QCOMPARE(QFontInfo(title->font()).family(), QStringLiteral("Gamaliel"));
 
     auto* link = Control<QLabel>("lblidSoftwareLink");
-    QCOMPARE(link->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(link->font().family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(link->font().pointSizeF(), 8.25);
     QVERIFY(link->font().underline());
     const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
@@ -270,7 +271,7 @@ void tst_frm_about::fontsAndColours() {
     for (const char* name : {"lblNotes", "lblClock", "Text1", "cmdMfdEmail", "cmdMfdWeb",
                              "cmdExitAbout"}) {
         const QFont font = Control<QWidget>(name)->font();
-        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(font.pointSizeF(), 8.25);
         QVERIFY(!font.underline());
     }
@@ -286,9 +287,32 @@ void tst_frm_about::fontsAndColours() {
     auto* text = Control<QPlainTextEdit>("Text1");
     const QColor scrollBar =
         QApplication::palette("QScrollBar").color(QPalette::Active, QPalette::Button);
-    QCOMPARE(text->palette().color(QPalette::Active, QPalette::Base), scrollBar);
+    QCOMPARE(text->viewport()->palette().color(QPalette::Active, QPalette::Base), scrollBar);
     const QImage page = text->viewport()->grab().toImage();
     QCOMPARE(page.pixelColor(page.width() - 2, page.height() - 2), scrollBar);
+}
+
+// The style keeps the pictures of frames and scroll bars by the palette
+// they were drawn with. Every box must draw them with the same palettes,
+// or each opening of the box would add its own set of pictures.
+void tst_frm_about::stylePicturesSharedByEveryBox() {
+    const auto paletteKeys = [this] {
+        QList<qint64> keys;
+        for (const QWidget* widget : about_->findChildren<QWidget*>()) {
+            if (qobject_cast<const QAbstractScrollArea*>(widget) != nullptr ||
+                qobject_cast<const QScrollBar*>(widget) != nullptr ||
+                qobject_cast<const QPushButton*>(widget) != nullptr) {
+                keys << widget->palette().cacheKey();
+            }
+        }
+        return keys;
+    };
+    OpenBox();
+    const QList<qint64> first = paletteKeys();
+    QVERIFY(!first.isEmpty());
+    delete about_.data();
+    OpenBox();
+    QCOMPARE(paletteKeys(), first);
 }
 
 void tst_frm_about::handCursor() {

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -64,6 +65,8 @@ private slots:
     void exitAndCloseBoxCloseWindow();
     void commaLocaleEndToEnd();
     void longEntryKeepsItsEndVisible();
+    void longEntryShownByItsEnd_data();
+    void longEntryShownByItsEnd();
     void copyLeavesOutTrailingSeparator_data();
     void copyLeavesOutTrailingSeparator();
     void logoDrawnAtOwnSizeFromTopLeft();
@@ -82,7 +85,6 @@ private:
 };
 
 void FrmMainTest::initTestCase() {
-    ui::InstallFontSubstitutions();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
@@ -131,7 +133,7 @@ void FrmMainTest::windowProperties() {
     QCOMPARE(window_->windowType(), Qt::Window); // a plain window: shown in the taskbar
 
     const QFont font = window_->font();
-    QCOMPARE(font.family(), QStringLiteral("System"));
+    QCOMPARE(font.family(), QStringLiteral("Liberation Sans")); // "System", by its look-alike
     QCOMPARE(font.pointSizeF(), 9.75);
     QVERIFY(font.bold());
 
@@ -239,7 +241,9 @@ void FrmMainTest::controls() {
         QVERIFY(!label->wordWrap());
     }
 
-    QCOMPARE(widget->font().family(), family);
+    // The designed family, asked for by its look-alike, which is installed.
+    QCOMPARE(widget->font().family(), ui::LookAlikeFamily(family));
+    QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
     QCOMPARE(widget->font().pointSizeF(), points);
     QCOMPARE(widget->font().bold(), bold);
     if (!spoken.isEmpty()) {
@@ -533,6 +537,56 @@ void FrmMainTest::longEntryKeepsItsEndVisible() {
     Click(QStringLiteral("C"));
     QCOMPARE(readout->ShownText(), QStringLiteral("0."));
     QVERIFY(readout->toolTip().isEmpty());
+}
+
+// The readout lays out only the end of a long entry; what it shows must be
+// exactly what eliding the whole text would show, and the tooltip is the
+// whole text only while it is short enough to read.
+void FrmMainTest::longEntryShownByItsEnd_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("wholeToolTip");
+    const auto digits = [](int count, const QString& tail = QString()) {
+        QStringList keys;
+        for (int i = 0; i < count; ++i) {
+            keys << QString::number((i * 7) % 10 == 0 ? 1 : (i * 7) % 10);
+        }
+        return keys.join(' ') + tail;
+    };
+    QTest::newRow("79 digits: 80 characters, the whole in the tooltip") << digits(79) << true;
+    QTest::newRow("80 digits: start and end in the tooltip") << digits(80) << false;
+    QTest::newRow("fraction of 1,500 digits") << digits(3, QStringLiteral(" .")) + ' ' + digits(1500)
+                                              << false;
+    QTest::newRow("negative, 3,000 digits") << QStringLiteral("- ") + digits(3000) << false;
+}
+
+void FrmMainTest::longEntryShownByItsEnd() {
+    QFETCH(QString, keys);
+    QFETCH(bool, wholeToolTip);
+    ui::ReadoutLabel* readout = Readout();
+    Click(keys);
+    const QString full = readout->text();
+    QVERIFY(full.size() >= 80);
+
+    const auto elided = [readout, &full] {
+        const int room = readout->contentsRect().width() - 4; // the label's padding
+        return readout->fontMetrics().elidedText(full, Qt::ElideLeft, room);
+    };
+    QVERIFY(readout->IsCut());
+    QCOMPARE(readout->ShownText(), elided());
+
+    const QString tip = readout->toolTip();
+    if (wholeToolTip) {
+        QCOMPARE(tip, full);
+    } else {
+        const qsizetype end = ui::ReadoutLabel::ToolTipEnd;
+        QCOMPARE(tip, full.left(end) + QChar(0x2026) + full.right(end));
+    }
+
+    // Wider and narrower, the label shows again what fits.
+    for (const int width : {readout->width() * 3, readout->width() / 2}) {
+        readout->resize(width, readout->height());
+        QCOMPARE(readout->ShownText(), elided());
+    }
 }
 
 void FrmMainTest::copyLeavesOutTrailingSeparator_data() {

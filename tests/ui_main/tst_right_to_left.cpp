@@ -4,7 +4,6 @@
 // "5.-"). Real windows, offscreen, driven by real clicks.
 
 #include "ui/about/frm_about.h"
-#include "ui/fonts.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/readout_label.h"
 
@@ -51,7 +50,6 @@ private:
 };
 
 void tst_right_to_left::initTestCase() {
-    ui::InstallFontSubstitutions();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

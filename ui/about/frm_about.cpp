@@ -7,6 +7,7 @@
 #include "ui/about/disclaimer.h"
 #include "ui/about/launcher_path.h"
 #include "ui/about/link_settings.h"
+#include "ui/fonts.h"
 #include "ui/icon.h"
 #include "ui/twips.h"
 
@@ -78,11 +79,7 @@ constexpr int ClockIntervalMs = 100;
 constexpr int HandHotX = 13;
 constexpr int HandHotY = 9;
 
-QFont DialogFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    return font;
-}
+QFont DialogFont() { return ui::DesignedFont(u"MS Sans Serif", 8.25); }
 
 QWidget* MakeControl(const Control& control, QWidget* parent) {
     const QString caption = QString::fromUtf8(control.caption);
@@ -181,9 +178,7 @@ void frmAbout::BuildControls() {
     cmdMfdWeb = Child<QPushButton>(this, "cmdMfdWeb");
     cmdExitAbout = Child<QPushButton>(this, "cmdExitAbout");
 
-    QFont titleFont(QStringLiteral("Old English Text MT"));
-    titleFont.setPointSizeF(20.25);
-    lblMain->setFont(titleFont);
+    lblMain->setFont(ui::DesignedFont(u"Old English Text MT", 20.25));
 
     QFont linkFont = DialogFont();
     linkFont.setUnderline(true);
@@ -210,13 +205,17 @@ void frmAbout::BuildControls() {
 }
 
 // The disclaimer stands on the scroll-bar colour of the system, the link
-// in its highlight colour.
+// in its highlight colour. The colour is given to the disclaimer's page
+// only: its frame and scroll bars keep the palette every window has. The
+// style keeps its pictures of frames and scroll bars by palette, so a
+// palette of the box's own there would add a set of pictures with every
+// opening of the box.
 void frmAbout::ApplySystemColours() {
     const QPalette scrollBar = QApplication::palette("QScrollBar");
-    QPalette text = Text1->palette();
+    QPalette text = Text1->viewport()->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         text.setBrush(group, QPalette::Base, scrollBar.brush(group, QPalette::Button));
-    Text1->setPalette(text);
+    Text1->viewport()->setPalette(text);
 
     QPalette link = lblidSoftwareLink->palette();
     const QBrush highlight = link.brush(QPalette::Active, QPalette::Highlight);

@@ -2,6 +2,7 @@
 
 #include "engine/key_tables.h"
 #include "ui/about/frm_about.h"
+#include "ui/fonts.h"
 #include "ui/icon.h"
 #include "ui/main/partner_host.h"
 #include "ui/main/picture_box.h"
@@ -123,10 +124,7 @@ QString ControlName(const Control& control) {
 }
 
 QFont MakeFont(const FontSpec& design) {
-    QFont font(Text(design.family));
-    font.setPointSizeF(design.points);
-    font.setBold(design.bold);
-    return font;
+    return ui::DesignedFont(Text(design.family), design.points, design.bold);
 }
 
 std::string UserDecimalSeparator() { return QLocale().decimalPoint().toStdString(); }

@@ -33,7 +33,7 @@ void InstallPictureBoxAccessibility() {
 
 PictureBox::PictureBox(QWidget* parent)
     : QFrame(parent),
-      picture_(QPixmap::fromImage(resources::ReadPicture(QString::fromLatin1(resources::LogoImage)))) {
+      picture_(QPixmap::fromImage(resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage)))) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setBackgroundRole(QPalette::Window);
@@ -47,7 +47,7 @@ const QPixmap& PictureBox::DensePicture() {
     if (!picture2xRead_) {
         picture2xRead_ = true;
         picture2x_ =
-            QPixmap::fromImage(resources::ReadPicture(QString::fromLatin1(resources::LogoImage2x)));
+            QPixmap::fromImage(resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage2x)));
         picture2x_.setDevicePixelRatio(2.0);
     }
     return picture2x_;

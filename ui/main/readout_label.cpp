@@ -15,6 +15,52 @@ namespace {
 // Room between the border and the text, in pixels.
 constexpr int TextPadding = 2;
 
+// The last count characters of text, not splitting a character made of two
+// UTF-16 units.
+QString Tail(const QString& text, qsizetype count) {
+    qsizetype start = text.size() - count;
+    if (start <= 0) {
+        return text;
+    }
+    if (text.at(start).isLowSurrogate()) {
+        --start;
+    }
+    return text.mid(start);
+}
+
+// A right end of text that is wider than room whenever the whole text is, so
+// that eliding it on the left gives what eliding the whole text gives: the
+// ellipsis and the longest right end that fits. Only this end is laid out,
+// so the cost follows the width of the label, not the length of the text.
+QString VisibleTail(const QString& text, const QFontMetrics& metrics, int room) {
+    // Every character is at least one pixel wide in practice; start from the
+    // number of average characters that fill the room and double until the
+    // end taken is wider than the room.
+    qsizetype count = std::max<qsizetype>(room / std::max(metrics.averageCharWidth(), 1), 1) + 2;
+    while (count < text.size()) {
+        QString tail = Tail(text, count);
+        if (metrics.horizontalAdvance(tail) > room) {
+            return tail;
+        }
+        count *= 2;
+    }
+    return text;
+}
+
+// The tooltip of a cut readout: the whole text while it is short enough to
+// read, otherwise its start and its end, so that the size of the tooltip
+// does not follow the length of the entry.
+QString ToolTipText(const QString& text) {
+    if (text.size() <= ReadoutLabel::ToolTipWhole) {
+        return text;
+    }
+    qsizetype headEnd = ReadoutLabel::ToolTipEnd;
+    if (text.at(headEnd).isLowSurrogate()) {
+        ++headEnd;
+    }
+    return text.left(headEnd) + QChar(0x2026) + Tail(text, ReadoutLabel::ToolTipEnd);
+}
+
 // What screen readers learn of the readout: a label with its spoken name
 // ("Display"), a description of what it shows, and its text through the
 // Text interface (on the Linux bridge the Value of a label is never
@@ -95,7 +141,10 @@ public:
         return {Label()->mapToGlobal(local.topLeft()), local.size()};
     }
     int offsetAtPoint(const QPoint& point) const override {
-        for (int offset = 0; offset < characterCount(); ++offset) {
+        // Only the characters after the ellipsis are on screen.
+        const QString readout = Readout();
+        const auto shownFrom = static_cast<int>(readout.size() - RightEnd(readout, Label()->ShownText()).size());
+        for (int offset = shownFrom; offset < characterCount(); ++offset) {
             if (characterRect(offset).contains(point)) {
                 return offset;
             }
@@ -160,6 +209,9 @@ void InstallReadoutAccessibility() {
 ReadoutLabel::ReadoutLabel(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setWordWrap(false);
+    // The readout is never markup: without this, every new text would be
+    // scanned for it from its start.
+    setTextFormat(Qt::PlainText);
 }
 
 void ReadoutLabel::SetReadout(const QString& text) {
@@ -168,7 +220,7 @@ void ReadoutLabel::SetReadout(const QString& text) {
     }
     const QString previous = this->text();
     setText(text);
-    UpdateToolTip();
+    UpdateShownText();
     AnnounceNewReadout(this, previous);
 }
 
@@ -176,13 +228,18 @@ QRect ReadoutLabel::TextArea() const {
     return contentsRect().adjusted(TextPadding, 0, -TextPadding, 0);
 }
 
-QString ReadoutLabel::ShownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideLeft, TextArea().width());
+QString ReadoutLabel::ShownText() const { return shown_; }
+
+bool ReadoutLabel::IsCut() const { return cut_; }
+
+void ReadoutLabel::UpdateShownText() {
+    const QString& whole = text();
+    const QFontMetrics metrics = fontMetrics();
+    const int room = std::max(TextArea().width(), 0);
+    shown_ = metrics.elidedText(VisibleTail(whole, metrics, room), Qt::ElideLeft, room);
+    cut_ = shown_ != whole;
+    setToolTip(cut_ ? ToolTipText(whole) : QString());
 }
-
-bool ReadoutLabel::IsCut() const { return ShownText() != text(); }
-
-void ReadoutLabel::UpdateToolTip() { setToolTip(IsCut() ? text() : QString()); }
 
 void ReadoutLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
@@ -191,19 +248,19 @@ void ReadoutLabel::paintEvent(QPaintEvent* /*event*/) {
     painter.setLayoutDirection(Qt::LeftToRight);
     drawFrame(&painter);
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(TextArea(), static_cast<int>(alignment()), ShownText());
+    painter.drawText(TextArea(), static_cast<int>(alignment()), shown_);
 }
 
 void ReadoutLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        UpdateToolTip();
+        UpdateShownText();
     }
 }
 
 void ReadoutLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    UpdateToolTip();
+    UpdateShownText();
 }
 
 } // namespace ui
