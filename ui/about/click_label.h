@@ -1,7 +1,7 @@
 #pragma once
 
 // A label that reports a click: the left button pressed and released over
-// it, as a button would.
+// it, as a button would, with the press reported as it comes.
 
 #include <QLabel>
 
@@ -13,6 +13,7 @@ public:
     using QLabel::QLabel;
 
 signals:
+    void pressed();
     void clicked();
 
 protected:
