@@ -435,7 +435,8 @@ private:
     void SendOne() {
         const bool mainLive = Live(main_);
         const bool aboutLive = Live(about_);
-        const std::uint32_t what = Below(100);
+        // Inputs of the About box only while one is loaded.
+        const std::uint32_t what = about_ ? Below(100) : Below(82);
         if (what < 45) {
             // One key in four from "/", "0" and "=", for the warnings.
             static constexpr std::array Warners{Key::Divide, Key::Digit0, Key::Equals};
@@ -463,9 +464,6 @@ private:
             QWidget* window = Below(2) == 0 || !about_ ? static_cast<QWidget*>(main_) : about_.data();
             Log(QStringLiteral("activate %1").arg(window->objectName()));
             window->activateWindow();
-        } else if (!about_) {
-            Log(QStringLiteral("click About"));
-            QTest::mouseClick(Child(main_, "cmdAbout"), Qt::LeftButton);
         } else if (what < 92) {
             const KeyInput& key = PickKey(AboutKeys);
             Log(QStringLiteral("About %1 on %2").arg(QLatin1String(key.name), KeyTarget(about_)->objectName()));

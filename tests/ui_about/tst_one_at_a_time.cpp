@@ -88,6 +88,7 @@ private slots:
     void accessiblePressBehindDivideByZero();
     void linkTakesOnePress_data();
     void linkTakesOnePress();
+    void aboutRightAfterItsExit();
 
 private:
     template <typename Widget = QPushButton>
@@ -172,11 +173,13 @@ void tst_one_at_a_time::exitAnimatedBehindDivideByZero() {
 // on the version line opens the thank-you box at once, and the press's
 // click comes while the box is open.
 void tst_one_at_a_time::aboutExitAnimatedBehindThanks() {
-    QPointer<frmAbout> about = OpenAbout();
-    QVERIFY(about);
-    auto* exit = Control(about, QStringLiteral("cmdExitAbout"));
+    frmAbout* opened = OpenAbout();
+    QVERIFY(opened != nullptr);
+    const QPointer<frmAbout> about = opened;
+    auto* exit = Control(opened, QStringLiteral("cmdExitAbout"));
+    auto* notes = Control<QLabel>(opened, QStringLiteral("lblNotes"));
     const QSignalSpy exitClicks(exit, &QAbstractButton::clicked);
-    QTest::keyClick(about.data(), Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(opened, Qt::Key_X, Qt::AltModifier);
     QVERIFY(exit->isDown());
     QCOMPARE(exitClicks.count(), 0);
 
@@ -186,7 +189,7 @@ void tst_one_at_a_time::aboutExitAnimatedBehindThanks() {
         DeleteClosedWindows();
         aliveBehindBox = !about.isNull() && about->isVisible();
     });
-    QTest::mouseClick(Control<QLabel>(about, QStringLiteral("lblNotes")), Qt::LeftButton);
+    QTest::mouseClick(notes, Qt::LeftButton);
     QCOMPARE(inside.Answered(), QStringLiteral("Thanks..."));
     QVERIFY(aliveBehindBox);
     DeleteClosedWindows();
@@ -239,10 +242,12 @@ void tst_one_at_a_time::linkTakesOnePress_data() {
 void tst_one_at_a_time::linkTakesOnePress() {
     QFETCH(QString, control);
     QFETCH(QString, target);
-    QPointer<frmAbout> about = OpenAbout();
-    QVERIFY(about);
-    QSignalSpy followed(about.data(), &frmAbout::LinkFollowed);
-    auto* link = Control<QWidget>(about, control);
+    frmAbout* opened = OpenAbout();
+    QVERIFY(opened != nullptr);
+    const QPointer<frmAbout> about = opened;
+    QSignalSpy followed(opened, &frmAbout::LinkFollowed);
+    auto* link = Control<QWidget>(opened, control);
+    auto* notes = Control<QLabel>(opened, QStringLiteral("lblNotes"));
     auto* button = qobject_cast<QPushButton*>(link);
     if (button != nullptr)
         button->setFocus();
@@ -256,7 +261,7 @@ void tst_one_at_a_time::linkTakesOnePress() {
     QCOMPARE(followed.count(), 1);
     // A box opened now would be one the closed window shows.
     const InsideNextBox inside([] {});
-    QTest::mouseClick(Control<QLabel>(about, QStringLiteral("lblNotes")), Qt::LeftButton);
+    QTest::mouseClick(notes, Qt::LeftButton);
     QVERIFY2(inside.Answered().isEmpty(), qPrintable(inside.Answered()));
 
     DeleteClosedWindows();
@@ -264,6 +269,22 @@ void tst_one_at_a_time::linkTakesOnePress() {
     QVERIFY(main_.isNull());
     QTRY_COMPARE_WITH_TIMEOUT(test_support::RecordedCalls(records_->path()).size(), 1, 5000);
     QCOMPARE(test_support::RecordedCalls(records_->path()).front(), QStringList{target});
+}
+
+// About clicked right after the About box's Exit, before the closed box is
+// deleted: a fresh box opens; the closed one is not brought forward.
+void tst_one_at_a_time::aboutRightAfterItsExit() {
+    frmAbout* first = OpenAbout();
+    QVERIFY(first != nullptr);
+    const QPointer<frmAbout> closed = first;
+    QTest::mouseClick(Control(first, QStringLiteral("cmdExitAbout")), Qt::LeftButton);
+    QVERIFY(closed && !closed->isVisible());
+    frmAbout* second = OpenAbout();
+    QVERIFY(second != nullptr);
+    QVERIFY(second != closed.data());
+    DeleteClosedWindows();
+    QVERIFY(closed.isNull());
+    QVERIFY(second->isVisible());
 }
 
 QTEST_MAIN(tst_one_at_a_time)

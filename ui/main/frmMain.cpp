@@ -350,9 +350,10 @@ void frmMain::CancelEntry_Click() {
 }
 
 // Shows the About box beside this window, without an owner. While it is
-// loaded a second click only brings it forward.
+// loaded a second click only brings it forward; a box that was closed but
+// is not yet deleted is unloaded, and a fresh one is loaded.
 void frmMain::cmdAbout_Click() {
-    if (about_) {
+    if (about_ && about_->isVisible()) {
         about_->raise();
         about_->activateWindow();
         return;
