@@ -244,6 +244,9 @@ public:
         StartProgram();
         for (step_ = 1; step_ <= steps && fault_.isEmpty(); ++step_) {
             Step();
+            // A long run by hand says how far it got.
+            if (step_ % 50000 == 0)
+                qInfo("%d steps clean, %d programs", step_, programs);
         }
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->close();
@@ -560,7 +563,8 @@ class WindowLongRun : public QObject {
     Q_OBJECT
 
     // Steps of the run through both windows; WINDOW_RUN_STEPS makes it
-    // longer (or shorter) by hand.
+    // longer (or shorter) by hand (with QTEST_FUNCTION_TIMEOUT, in
+    // milliseconds, above Qt Test's five minutes for one row).
     static int RunSteps() {
         bool ok = false;
         const int steps = qEnvironmentVariableIntValue("WINDOW_RUN_STEPS", &ok);
