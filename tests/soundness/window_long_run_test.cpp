@@ -1,25 +1,49 @@
-// A long run through the real calculator window: twenty thousand random
-// keys clicked on its buttons, with a fixed start of the random keys, every warning box
-// answered. A second engine, fed the same keys, checks every invariant
-// after every key; the window must show its readout text and raise its
-// warnings, close every box it opens, and keep answering events.
+// Long runs through the real windows.
+//
+// The first clicks twenty thousand random keys on the calculator's buttons,
+// with a fixed start of the random keys, every warning box answered. A
+// second engine, fed the same keys, checks every invariant after every key;
+// the window must show its readout text and raise its warnings, close every
+// box it opens, and keep answering events.
+//
+// The second drives both windows as a hostile user would: random clicks,
+// keys (Tab, Shift+Tab, Space, Enter, Escape and the access keys of both
+// windows), the About box opened and closed, links followed with a recording
+// launcher, several inputs sent with no wait between them, and more inputs
+// fired at both windows while a message box is open, some of them after the
+// delayed click of an animated press has landed behind the box. When the
+// program ends (Exit, a link) a fresh one starts and the run goes on. After
+// every step nothing has crashed, the readout equals a second engine's (fed
+// only the keys that may act), and every box is one the product shows for
+// what was sent.
 
 #include "tests/soundness/invariants.h"
+#include "tests/support/recorded_calls.h"
+#include "ui/about/frm_about.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/readout_label.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,16 +130,446 @@ std::string LastKeys(const std::vector<Key>& keys) {
 // size hints on; thousands of boxes would bury any real message.
 QtMessageHandler previousHandler = nullptr;
 void DropSizeHintNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.contains(QLatin1String("does not support propagateSizeHints"))) {
+    if (text.contains(QLatin1String("does not support propagateSizeHints")) ||
+        text.contains(QLatin1String("does not support raise()"))) {
         return;
     }
     previousHandler(type, context, text);
 }
 
+// ---- The run through both windows.
+
+// A message box as the run saw it, or as it expects it.
+struct Box {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool operator==(const Box&) const = default;
+};
+
+QString Describe(const std::vector<Box>& boxes) {
+    QStringList parts;
+    for (const Box& box : boxes) {
+        parts << QStringLiteral("\"%1\" / \"%2\"%3")
+                     .arg(box.title, box.text,
+                          box.icon == QMessageBox::Warning ? QStringLiteral(" (warning)") : QString());
+    }
+    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+}
+
+Box WarningBox(const soundness::Warning& warning) {
+    return {QString::fromStdString(warning.title), QString::fromStdString(warning.text),
+            QMessageBox::Warning};
+}
+
+const Box ThanksBox{QStringLiteral("Thanks..."),
+                    QStringLiteral("Thank you for downloading your program!"), QMessageBox::NoIcon};
+
+// A key with its modifiers and a weight: how often the run sends it.
+struct KeyInput {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+    int weight;
+};
+
+// Exit and the links end the program; they come seldom enough that a
+// calculation gets going between two starts.
+constexpr std::array MainKeys{
+    KeyInput{Qt::Key_Tab, Qt::NoModifier, "Tab", 20},
+    KeyInput{Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab", 20},
+    KeyInput{Qt::Key_Space, Qt::NoModifier, "Space", 30},
+    KeyInput{Qt::Key_Return, Qt::NoModifier, "Enter", 30},
+    KeyInput{Qt::Key_Escape, Qt::NoModifier, "Escape", 1},
+    KeyInput{Qt::Key_A, Qt::AltModifier, "Alt+A", 6},
+    KeyInput{Qt::Key_X, Qt::AltModifier, "Alt+X", 1},
+};
+constexpr std::array AboutKeys{
+    KeyInput{Qt::Key_Tab, Qt::NoModifier, "Tab", 30},
+    KeyInput{Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab", 20},
+    KeyInput{Qt::Key_Space, Qt::NoModifier, "Space", 20},
+    KeyInput{Qt::Key_Return, Qt::NoModifier, "Enter", 8},
+    KeyInput{Qt::Key_Escape, Qt::NoModifier, "Escape", 20},
+    KeyInput{Qt::Key_E, Qt::AltModifier, "Alt+E", 1},
+    KeyInput{Qt::Key_M, Qt::AltModifier, "Alt+M", 1},
+    KeyInput{Qt::Key_X, Qt::AltModifier, "Alt+X", 6},
+};
+
+// Counts the presses and clicks of the buttons whose press may be animated
+// (Exit, About and the About box's buttons): a press not yet followed by
+// its click is a delayed click still to come.
+class Animations {
+public:
+    void Watch(QAbstractButton* button) {
+        auto counts = std::make_shared<std::pair<int, int>>(0, 0);
+        QObject::connect(button, &QAbstractButton::pressed, button, [counts] { ++counts->first; });
+        QObject::connect(button, &QAbstractButton::clicked, button, [counts] { ++counts->second; });
+        watched_.emplace_back(button, counts);
+    }
+    bool Pending() const {
+        return std::ranges::any_of(watched_, [](const auto& watched) {
+            return !watched.first.isNull() && watched.second->first > watched.second->second;
+        });
+    }
+    void ForgetDeleted() {
+        std::erase_if(watched_, [](const auto& watched) { return watched.first.isNull(); });
+    }
+
+private:
+    std::vector<std::pair<QPointer<QAbstractButton>, std::shared_ptr<std::pair<int, int>>>> watched_;
+};
+
+template <typename Widget = QPushButton>
+Widget* Child(QWidget* window, const char* name) {
+    auto* child = window->findChild<Widget*>(QLatin1String(name));
+    if (child == nullptr)
+        qFatal("no control %s", name);
+    return child;
+}
+
+// Both windows driven at random, program after program.
+class TwoWindowRun : public QObject {
+public:
+    TwoWindowRun(std::string separator, std::uint32_t randomStart, QString launcher)
+        : separator_(std::move(separator)), randomStart_(randomStart), random_(randomStart),
+          launcher_(std::move(launcher)) {
+        qApp->installEventFilter(this);
+    }
+    ~TwoWindowRun() override { qApp->removeEventFilter(this); }
+    TwoWindowRun(const TwoWindowRun&) = delete;
+    TwoWindowRun& operator=(const TwoWindowRun&) = delete;
+
+    // Runs the steps; returns the first fault, or an empty text.
+    QString Run(int steps) {
+        StartProgram();
+        for (step_ = 1; step_ <= steps && fault_.isEmpty(); ++step_) {
+            Step();
+            // A long run by hand says how far it got.
+            if (step_ % 50000 == 0)
+                qInfo("%d steps clean, %d programs", step_, programs);
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            widget->close();
+        DeleteClosedWindows();
+        return fault_;
+    }
+
+    int programs = 0;     // programs started
+    int keysActed = 0;    // keys that reached the engine
+    int boxes = 0;        // message boxes answered
+    int thanks = 0;       // of them, thank-you boxes
+    int refused = 0;      // inputs fired at the windows while a box was open
+    int racedBehindBox = 0; // delayed clicks let land while a box was open
+    int links = 0;        // links followed
+
+private:
+    static void DeleteClosedWindows() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static bool Live(const QWidget* window) { return window != nullptr && window->isVisible(); }
+
+    std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(random_() % n); }
+    template <std::size_t N>
+    const KeyInput& PickKey(const std::array<KeyInput, N>& keys) {
+        int total = 0;
+        for (const KeyInput& key : keys)
+            total += key.weight;
+        int pick = static_cast<int>(Below(static_cast<std::uint32_t>(total)));
+        for (const KeyInput& key : keys) {
+            if (pick < key.weight)
+                return key;
+            pick -= key.weight;
+        }
+        return keys.front();
+    }
+
+    void Fault(const QString& what) {
+        if (!fault_.isEmpty())
+            return;
+        QStringList last = log_;
+        fault_ = QStringLiteral("random start %1, separator %2, step %3, program %4, keys %5, last inputs [%6]: %7")
+                     .arg(randomStart_)
+                     .arg(QString::fromStdString(soundness::SeparatorName(separator_)))
+                     .arg(step_)
+                     .arg(programs)
+                     .arg(QString::fromStdString(shadow_ ? LastKeys(shadow_->Keys()) : std::string()),
+                          last.join(QStringLiteral("; ")), what);
+    }
+    void Log(const QString& input) {
+        log_ << input;
+        if (log_.size() > 30)
+            log_.removeFirst();
+    }
+
+    // A fresh program: the calculator window loaded and shown, a fresh
+    // second engine beside it.
+    void StartProgram() {
+        ++programs;
+        main_ = new frmMain;
+        main_->Form_Load();
+        main_->show();
+        main_->activateWindow();
+        QCoreApplication::processEvents();
+        shadow_.emplace(separator_);
+        keyOf_.clear();
+        for (const Key key : soundness::AllKeys) {
+            keyOf_[main_->findChild<QPushButton*>(ButtonName(key))] = key;
+        }
+        readout_ = Child<QLabel>(main_, "Readout");
+        animations_.ForgetDeleted();
+        animations_.Watch(Child(main_, "cmdExit"));
+        animations_.Watch(Child(main_, "cmdAbout"));
+        linksThisProgram_ = 0;
+        Log(QStringLiteral("-- start"));
+    }
+
+    // Every About box the program opens gets the recording launcher as it
+    // is shown, before any input can reach it.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<frmAbout*>(watched); box != nullptr && box != about_) {
+                if (Live(about_))
+                    Fault(QStringLiteral("a second About box opened"));
+                about_ = box;
+                box->SetLauncherPath(launcher_);
+                connect(box, &frmAbout::LinkFollowed, this, [this] {
+                    ++links;
+                    ++linksThisProgram_;
+                });
+                for (const char* name : {"cmdExitAbout", "cmdMfdWeb", "cmdMfdEmail"})
+                    animations_.Watch(Child(box, name));
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    // Answers the message box open when it fires: notes it, fires a few
+    // inputs at both windows (each must be refused), sometimes lets a
+    // delayed click land first, then presses OK. Armed before every input.
+    void Arm() {
+        QTimer::singleShot(0, this, [this] { Answer(); });
+    }
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || std::ranges::find(answering_, modal) != answering_.end())
+            return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) {
+            Fault(QStringLiteral("a modal window that is no message box opened: %1")
+                      .arg(QString::fromLatin1(modal->metaObject()->className())));
+            modal->close();
+            return;
+        }
+        ++boxes;
+        answered_.push_back({box->windowTitle(), box->text(), box->icon()});
+        if (box->buttons().size() != 1 || box->button(QMessageBox::Ok) == nullptr)
+            Fault(QStringLiteral("the box \"%1\" has not a single OK button").arg(box->text()));
+        const QPointer<QMessageBox> guard(box);
+        answering_.push_back(box);
+        for (std::uint32_t hostile = Below(4); hostile > 0 && guard; --hostile) {
+            Arm(); // a box the refused input opened anyway is answered too, and noted
+            FireBehindBox();
+        }
+        if (guard && Below(2) == 0 && animations_.Pending() &&
+            QTest::qWaitFor([this] { return !animations_.Pending(); }, 500)) {
+            ++racedBehindBox;
+        }
+        std::erase(answering_, box);
+        if (!guard) {
+            Fault(QStringLiteral("a box was deleted while it was open"));
+            return;
+        }
+        QTest::mouseClick(guard->button(QMessageBox::Ok), Qt::LeftButton);
+    }
+
+    // One input while a box is open, as events queued before it, the delayed
+    // click of an animated press or an accessibility press would come.
+    void FireBehindBox() {
+        ++refused;
+        const std::uint32_t what = Below(5);
+        if (what < 2 && main_) {
+            auto* key = main_->findChild<QPushButton*>(ButtonName(soundness::AllKeys[Below(static_cast<std::uint32_t>(soundness::AllKeys.size()))]));
+            Log(QStringLiteral("behind box: click %1").arg(key->text()));
+            QTest::mouseClick(key, Qt::LeftButton);
+        } else if (what == 2 && main_) {
+            const KeyInput& key = PickKey(MainKeys);
+            if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab)
+                return;
+            Log(QStringLiteral("behind box: main %1").arg(QLatin1String(key.name)));
+            SendKey(main_, key);
+        } else if (what == 3 && about_) {
+            static constexpr std::array Controls{"lblNotes", "lblidSoftwareLink", "cmdMfdWeb",
+                                                 "cmdMfdEmail", "cmdExitAbout"};
+            const char* name = Controls[Below(Controls.size())];
+            Log(QStringLiteral("behind box: click %1").arg(QLatin1String(name)));
+            QTest::mouseClick(Child<QWidget>(about_, name), Qt::LeftButton);
+        } else if (what == 4 && about_) {
+            const KeyInput& key = PickKey(AboutKeys);
+            if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab)
+                return;
+            Log(QStringLiteral("behind box: About %1").arg(QLatin1String(key.name)));
+            SendKey(about_, key);
+        }
+    }
+
+    // A key to the window's focused control, or to the window itself; never
+    // into the disclaimer text, which is no control with a handler.
+    static QWidget* KeyTarget(QWidget* window) {
+        QWidget* target = window->focusWidget();
+        if (target == nullptr || qobject_cast<QAbstractButton*>(target) == nullptr)
+            return window;
+        return target;
+    }
+    static void SendKey(QWidget* window, const KeyInput& key) {
+        QTest::keyClick(KeyTarget(window), key.key, key.modifiers);
+    }
+
+    // The key reaches the engine: the second engine takes it too, and the
+    // warnings it raises are boxes the window must show.
+    void Acts(Key key) {
+        ++keysActed;
+        if (const auto fault = shadow_->Press(key))
+            Fault(QString::fromStdString(*fault));
+        for (const soundness::Warning& warning : shadow_->LastWarnings())
+            expected_.push_back(WarningBox(warning));
+    }
+
+    // One input with no box open.
+    void SendOne() {
+        const bool mainLive = Live(main_);
+        const bool aboutLive = Live(about_);
+        // Inputs of the About box only while one is loaded.
+        const std::uint32_t what = about_ ? Below(100) : Below(82);
+        if (what < 45) {
+            // One key in four from "/", "0" and "=", for the warnings.
+            static constexpr std::array Warners{Key::Divide, Key::Digit0, Key::Equals};
+            const Key key = Below(4) == 0 ? Warners[Below(Warners.size())]
+                                          : soundness::AllKeys[Below(static_cast<std::uint32_t>(soundness::AllKeys.size()))];
+            Log(QStringLiteral("click %1").arg(QString::fromStdString(std::string(soundness::KeyName(key)))));
+            if (mainLive)
+                Acts(key);
+            QTest::mouseClick(main_->findChild<QPushButton*>(ButtonName(key)), Qt::LeftButton);
+        } else if (what < 70) {
+            const KeyInput& key = PickKey(MainKeys);
+            QWidget* target = KeyTarget(main_);
+            Log(QStringLiteral("main %1 on %2").arg(QLatin1String(key.name), target->objectName()));
+            const bool presses = key.key == Qt::Key_Space || key.key == Qt::Key_Return;
+            if (const auto found = keyOf_.find(target); presses && mainLive && found != keyOf_.end())
+                Acts(found->second);
+            QTest::keyClick(target, key.key, key.modifiers);
+        } else if (what < 76) {
+            Log(QStringLiteral("click About"));
+            QTest::mouseClick(Child(main_, "cmdAbout"), Qt::LeftButton);
+        } else if (what < 77 && Below(2) == 0) {
+            Log(QStringLiteral("click Exit"));
+            QTest::mouseClick(Child(main_, "cmdExit"), Qt::LeftButton);
+        } else if (what < 82) {
+            QWidget* window = Below(2) == 0 || !about_ ? static_cast<QWidget*>(main_) : about_.data();
+            Log(QStringLiteral("activate %1").arg(window->objectName()));
+            window->activateWindow();
+        } else if (what < 92) {
+            const KeyInput& key = PickKey(AboutKeys);
+            Log(QStringLiteral("About %1 on %2").arg(QLatin1String(key.name), KeyTarget(about_)->objectName()));
+            SendKey(about_, key);
+        } else if (what < 98) {
+            const std::uint32_t which = Below(40);
+            const char* name = which < 30   ? "lblNotes"
+                               : which < 37 ? "cmdExitAbout"
+                               : which == 37 ? "lblidSoftwareLink"
+                               : which == 38 ? "cmdMfdWeb"
+                                             : "cmdMfdEmail";
+            Log(QStringLiteral("click %1").arg(QLatin1String(name)));
+            if (aboutLive && which < 30) {
+                ++thanks;
+                expected_.push_back(ThanksBox);
+            }
+            QTest::mouseClick(Child<QWidget>(about_, name), Qt::LeftButton);
+        } else {
+            Log(QStringLiteral("About close box"));
+            QCloseEvent close;
+            if (QWindow* handle = about_->windowHandle())
+                QCoreApplication::sendEvent(handle, &close);
+        }
+    }
+
+    // A few inputs with no wait between them, then the events they left.
+    void Step() {
+        expected_.clear();
+        answered_.clear();
+        for (std::uint32_t inputs = 1 + Below(4); inputs > 0 && main_; --inputs) {
+            Arm();
+            SendOne();
+        }
+        QCoreApplication::processEvents();
+        DeleteClosedWindows();
+        Check();
+    }
+
+    void Check() {
+        if (answered_ != expected_) {
+            Fault(QStringLiteral("boxes shown: %1; boxes the inputs call for: %2")
+                      .arg(Describe(answered_), Describe(expected_)));
+        }
+        if (QApplication::activeModalWidget() != nullptr)
+            Fault(QStringLiteral("a box is still open"));
+        if (about_ && !about_->isVisible())
+            Fault(QStringLiteral("a closed About box was not deleted"));
+        if (!Live(main_)) {
+            // The program ended: by Exit, which closes both windows, or by a
+            // link, which does too, after one launch.
+            if (main_)
+                Fault(QStringLiteral("a closed calculator window was not deleted"));
+            if (Live(about_))
+                Fault(QStringLiteral("the About box outlived the calculator window"));
+            if (linksThisProgram_ > 1)
+                Fault(QStringLiteral("one program followed %1 links").arg(linksThisProgram_));
+            if (fault_.isEmpty())
+                StartProgram();
+            return;
+        }
+        if (linksThisProgram_ > 0)
+            Fault(QStringLiteral("a link was followed and the program goes on"));
+        const QString expected = QString::fromStdString(shadow_->Engine().State().Readout);
+        if (readout_->text() != expected) {
+            Fault(QStringLiteral("the readout shows \"%1\" instead of \"%2\"")
+                      .arg(readout_->text(), expected));
+        }
+    }
+
+    const std::string separator_;
+    const std::uint32_t randomStart_;
+    std::mt19937 random_;
+    const QString launcher_;
+
+    QPointer<frmMain> main_;
+    QPointer<frmAbout> about_;
+    QLabel* readout_ = nullptr;
+    std::optional<soundness::CheckedCalculator> shadow_;
+    std::map<QWidget*, Key> keyOf_;
+    Animations animations_;
+    int linksThisProgram_ = 0;
+
+    std::vector<Box> expected_;
+    std::vector<Box> answered_;
+    std::vector<QWidget*> answering_;
+    QStringList log_;
+    int step_ = 0;
+    QString fault_;
+};
+
 } // namespace
 
 class WindowLongRun : public QObject {
     Q_OBJECT
+
+    // Steps of the run through both windows; WINDOW_RUN_STEPS makes it
+    // longer (or shorter) by hand (with QTEST_FUNCTION_TIMEOUT, in
+    // milliseconds, above Qt Test's five minutes for one row).
+    static int RunSteps() {
+        bool ok = false;
+        const int steps = qEnvironmentVariableIntValue("WINDOW_RUN_STEPS", &ok);
+        return ok && steps > 0 ? steps : 3000;
+    }
 
 private slots:
     void initTestCase() {
@@ -123,6 +577,50 @@ private slots:
     }
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void RandomInputsThroughBothWindows_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<std::uint32_t>("randomStart");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("point") << QStringLiteral("en_US") << std::uint32_t{9} << RunSteps();
+        QTest::newRow("comma") << QStringLiteral("de_DE") << std::uint32_t{1187} << RunSteps();
+        QTest::newRow("arabic") << QStringLiteral("ar_EG") << std::uint32_t{31337} << RunSteps();
+    }
+
+    void RandomInputsThroughBothWindows() {
+        QFETCH(QString, locale);
+        QFETCH(std::uint32_t, randomStart);
+        QFETCH(int, steps);
+        QLocale::setDefault(QLocale(locale));
+        QTemporaryDir records;
+        QVERIFY(records.isValid());
+        qputenv("RECORD_ARGS_DIR", records.path().toLocal8Bit());
+
+        TwoWindowRun run(QLocale().decimalPoint().toStdString(), randomStart,
+                         QStringLiteral(RECORD_ARGS_PROGRAM));
+        const QString fault = run.Run(steps);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        qInfo("%d steps: %d programs, %d keys on the engine, %d boxes (%d thank-you), %d inputs "
+              "behind a box, %d delayed clicks let land behind one, %d links",
+              steps, run.programs, run.keysActed, run.boxes, run.thanks, run.refused,
+              run.racedBehindBox, run.links);
+
+        // The run must reach every path it is there for.
+        QVERIFY(run.programs > 2);
+        QVERIFY(run.boxes > run.thanks && run.thanks > 0);
+        QVERIFY(run.refused > 0 && run.racedBehindBox > 0);
+        QVERIFY(run.links > 0);
+
+        // One launch for every link followed, each with one of the three
+        // addresses.
+        QTRY_COMPARE_WITH_TIMEOUT(test_support::RecordedCalls(records.path()).size(),
+                                  qsizetype{run.links}, 10000);
+        const QStringList targets{QStringLiteral(PUBLISHER_WEB_URL), QStringLiteral(PUBLISHER_MAIL_URL),
+                                  QStringLiteral(PARTNER_WEB_URL)};
+        for (const QStringList& call : test_support::RecordedCalls(records.path())) {
+            QVERIFY2(call.size() == 1 && targets.contains(call.front()), qPrintable(call.join(u' ')));
+        }
+    }
 
     void RandomKeysThroughTheButtons_data() {
         QTest::addColumn<QString>("locale");

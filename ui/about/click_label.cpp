@@ -74,6 +74,7 @@ void ClickLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         pressed_ = true;
         event->accept();
+        emit pressed();
         return;
     }
     QLabel::mousePressEvent(event);

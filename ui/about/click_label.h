@@ -1,8 +1,8 @@
 #pragma once
 
 // A label that reports a click: the left button pressed and released over
-// it, as a button would. Screen readers can click it too: it offers them
-// the Press action.
+// it, as a button would, with the press reported as it comes. Screen
+// readers can click it too: it offers them the Press action.
 
 #include <QLabel>
 
@@ -14,6 +14,7 @@ public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
 
 signals:
+    void pressed();
     void clicked();
 
 protected:

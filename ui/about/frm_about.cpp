@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
 #include <QFont>
@@ -158,11 +159,18 @@ frmAbout::frmAbout()
     TimerClock->setInterval(ClockIntervalMs);
     connect(TimerClock, &QTimer::timeout, this, &frmAbout::TimerClock_Timer);
 
-    connect(lblNotes, &ui::ClickLabel::clicked, this, &frmAbout::lblNotes_Click);
-    connect(lblidSoftwareLink, &ui::ClickLabel::clicked, this, &frmAbout::lblidSoftwareLink_Click);
-    connect(cmdExitAbout, &QPushButton::clicked, this, &frmAbout::cmdExitAbout_Click);
-    connect(cmdMfdWeb, &QPushButton::clicked, this, &frmAbout::cmdMfdWeb_Click);
-    connect(cmdMfdEmail, &QPushButton::clicked, this, &frmAbout::cmdMfdEmail_Click);
+    // Every control reaches its handler through the gate, shared with the
+    // calculator window: one handler at a time, nothing while a box is open,
+    // nothing once the box is closed (a followed link takes no second click).
+    const auto label = [this](ui::ClickLabel* control, void (frmAbout::*handler)()) {
+        gate_.Connect(control, &ui::ClickLabel::pressed, &ui::ClickLabel::clicked,
+                      [this, handler] { (this->*handler)(); });
+    };
+    label(lblNotes, &frmAbout::lblNotes_Click);
+    label(lblidSoftwareLink, &frmAbout::lblidSoftwareLink_Click);
+    gate_.Connect(cmdExitAbout, [this] { cmdExitAbout_Click(); });
+    gate_.Connect(cmdMfdWeb, [this] { cmdMfdWeb_Click(); });
+    gate_.Connect(cmdMfdEmail, [this] { cmdMfdEmail_Click(); });
 }
 
 void frmAbout::BuildControls() {
@@ -222,6 +230,10 @@ void frmAbout::ApplySystemColours() {
     link.setBrush(QPalette::Active, QPalette::WindowText, highlight);
     link.setBrush(QPalette::Inactive, QPalette::WindowText, highlight);
     lblidSoftwareLink->setPalette(link);
+}
+
+void frmAbout::closeEvent(QCloseEvent* event) {
+    gate_.Close(event, [this](QCloseEvent* close) { QDialog::closeEvent(close); });
 }
 
 void frmAbout::showEvent(QShowEvent* event) {
@@ -316,7 +328,7 @@ void frmAbout::lblNotes_Click() {
     QMessageBox thanks(QMessageBox::NoIcon, QStringLiteral("Thanks..."),
                        QStringLiteral("Thank you for downloading your program!"), QMessageBox::Ok,
                        this);
-    thanks.exec();
+    ui::InputGate::Exec(thanks);
 }
 
 void frmAbout::cmdExitAbout_Click() { close(); }
@@ -344,10 +356,12 @@ void frmAbout::OpenLink(const QString& target) {
         const QString why = distrust.isEmpty()
                                 ? QStringLiteral("could not be started.")
                                 : QStringLiteral("was not started: %1.").arg(distrust);
-        QMessageBox::warning(this, QStringLiteral("Link not opened"),
-                             QStringLiteral("The address %1 could not be opened.\n\n"
-                                            "The document launcher %2 %3")
-                                 .arg(target, launcher.program(), why));
+        QMessageBox failed(QMessageBox::Warning, QStringLiteral("Link not opened"),
+                           QStringLiteral("The address %1 could not be opened.\n\n"
+                                          "The document launcher %2 %3")
+                               .arg(target, launcher.program(), why),
+                           QMessageBox::Ok, this);
+        ui::InputGate::Exec(failed);
         return;
     }
     close();

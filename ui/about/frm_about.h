@@ -9,6 +9,8 @@
 // closing the main window leaves it running. It deletes itself when it is
 // closed, so every opening loads it afresh.
 
+#include "ui/input_gate.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QLocale>
@@ -54,6 +56,7 @@ signals:
     void LinkFollowed();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +78,9 @@ private:
     QPushButton* cmdMfdWeb = nullptr;
     QPushButton* cmdExitAbout = nullptr;
     QTimer* TimerClock = nullptr;
+
+    // Every control reaches its handler through here (ui/input_gate.h).
+    ui::InputGate gate_;
 
     QString launcherPath_;
     Clock clock_;

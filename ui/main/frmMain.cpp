@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
@@ -152,19 +153,25 @@ frmMain::frmMain()
     BuildControls();
     SetTabOrder();
 
-    connect(Number, &QButtonGroup::idClicked, this, &frmMain::Number_Click);
-    connect(Operator, &QButtonGroup::idClicked, this, &frmMain::Operator_Click);
-    connect(Decimal, &QPushButton::clicked, this, &frmMain::Decimal_Click);
-    connect(Percent, &QPushButton::clicked, this, &frmMain::Percent_Click);
-    connect(Cancel, &QPushButton::clicked, this, &frmMain::Cancel_Click);
-    connect(CancelEntry, &QPushButton::clicked, this, &frmMain::CancelEntry_Click);
-    connect(cmdAbout, &QPushButton::clicked, this, &frmMain::cmdAbout_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    // Every control reaches its handler through the gate: one handler at a
+    // time, nothing while a box is open, nothing once the window is closed.
+    for (QAbstractButton* button : Number->buttons()) {
+        gate_.Connect(button, [this, Index = Number->id(button)] { Number_Click(Index); });
+    }
+    for (QAbstractButton* button : Operator->buttons()) {
+        gate_.Connect(button, [this, Index = Operator->id(button)] { Operator_Click(Index); });
+    }
+    gate_.Connect(Decimal, [this] { Decimal_Click(); });
+    gate_.Connect(Percent, [this] { Percent_Click(); });
+    gate_.Connect(Cancel, [this] { Cancel_Click(); });
+    gate_.Connect(CancelEntry, [this] { CancelEntry_Click(); });
+    gate_.Connect(cmdAbout, [this] { cmdAbout_Click(); });
+    gate_.Connect(cmdExit, [this] { cmdExit_Click(); });
 
     auto* copy = new QAction(QStringLiteral("&Copy"), Readout);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WindowShortcut);
-    connect(copy, &QAction::triggered, this, &frmMain::CopyReadout);
+    connect(copy, &QAction::triggered, this, [this] { gate_.Run([this] { CopyReadout(); }); });
     Readout->addAction(copy);
     Readout->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
@@ -288,6 +295,10 @@ void frmMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void frmMain::closeEvent(QCloseEvent* event) {
+    gate_.Close(event, [this](QCloseEvent* close) { QWidget::closeEvent(close); });
+}
+
 void frmMain::keyPressEvent(QKeyEvent* event) {
     // Keys reach the window when the focused control leaves them: Enter
     // everywhere but on a button (a focused button presses itself), Escape
@@ -340,9 +351,10 @@ void frmMain::CancelEntry_Click() {
 }
 
 // Shows the About box beside this window, without an owner. While it is
-// loaded a second click only brings it forward.
+// loaded a second click only brings it forward; a box that was closed but
+// is not yet deleted is unloaded, and a fresh one is loaded.
 void frmMain::cmdAbout_Click() {
-    if (about_) {
+    if (about_ && about_->isVisible()) {
         about_->raise();
         about_->activateWindow();
         return;
@@ -365,7 +377,7 @@ void frmMain::ShowWarning(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::Warning, Text(title), Text(text), QMessageBox::Ok, this);
     // Blocks the About box as well as this window until it is closed.
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ui::InputGate::Exec(box);
 }
 
 void frmMain::CopyReadout() {

@@ -7,6 +7,7 @@
 // button and the Exit button (the window's default and cancel button).
 
 #include "engine/calculator.h"
+#include "ui/input_gate.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -46,6 +47,7 @@ public:
     void cmdExit_Click();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -57,6 +59,8 @@ private:
     // Puts the readout on the clipboard, without a trailing separator.
     void CopyReadout();
 
+    // Every control reaches its handler through here (ui/input_gate.h).
+    ui::InputGate gate_;
     engine::Calculator calculator_;
 
     ui::ReadoutLabel* Readout = nullptr;

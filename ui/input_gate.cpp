@@ -1,0 +1,60 @@
+#include "ui/input_gate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+
+namespace ui {
+
+namespace {
+
+// One thread, one rule for both windows: the handlers on the stack and the
+// boxes open, whichever window they belong to.
+int running = 0;
+int boxesOpen = 0;
+
+// Counts a handler or a box for as long as it is on the stack.
+class Count {
+public:
+    explicit Count(int& counter) : counter_(counter) { ++counter_; }
+    ~Count() { --counter_; }
+    Count(const Count&) = delete;
+    Count& operator=(const Count&) = delete;
+
+private:
+    int& counter_;
+};
+
+// A popup menu runs an event loop of its own, as a box does.
+bool PopupUp() { return QApplication::activePopupWidget() != nullptr; }
+
+} // namespace
+
+bool InputGate::Busy() { return running > 0 || boxesOpen > 0 || PopupUp(); }
+
+bool InputGate::Run(bool closed, const std::function<void()>& handler) {
+    if (closed || Busy()) {
+        return false;
+    }
+    const Count turn(running);
+    handler();
+    return true;
+}
+
+int InputGate::Exec(QDialog& box) {
+    const Count open(boxesOpen);
+    return box.exec();
+}
+
+void InputGate::Close(QCloseEvent* event, const std::function<void(QCloseEvent*)>& close) {
+    if (boxesOpen > 0 || PopupUp()) {
+        event->ignore();
+        return;
+    }
+    close(event);
+    if (event->isAccepted()) {
+        *closed_ = true;
+    }
+}
+
+} // namespace ui
