@@ -56,6 +56,9 @@ stage() {
 # files the build generates.
 own_dirs=(engine ui app resources bench tests)
 own_sources="^$root/($(IFS='|'; echo "${own_dirs[*]}"))/"
+# The headers among them. The icon's XPM picture is compiled in as C, but it
+# is a picture in its own format, not code to hold to the checks.
+own_headers="${own_sources}.*\.h$"
 
 # ---- Stage 1: the ordinary build and every test (g++). The benchmarks are
 # built too (not run), so that they compile and the analysers see them.
@@ -103,9 +106,9 @@ fuzzer() {
 clang_tidy() {
     # -Wno-unknown-warning-option: the build passes a few g++-only warning
     # flags, which clang-tidy's clang does not know.
-    run-clang-tidy -p build/test -j "$jobs" -quiet -header-filter="$own_sources" \
+    run-clang-tidy -p build/test -j "$jobs" -quiet -header-filter="$own_headers" \
         -extra-arg=-Wno-unknown-warning-option "$own_sources"
-    run-clang-tidy -p build/fuzz -j "$jobs" -quiet -header-filter="$own_sources" \
+    run-clang-tidy -p build/fuzz -j "$jobs" -quiet -header-filter="$own_headers" \
         -extra-arg=-Wno-unknown-warning-option "^$root/tests/fuzz/"
 }
 
