@@ -673,7 +673,7 @@ void tst_frm_about::launcherNotStarted_data() {
     const QString standIn = QStringLiteral(RECORD_ARGS_PROGRAM);
     QTest::newRow("in a folder others can write")
         << standIn << 0755 << 0777 << "can be changed by other users";
-    QTest::newRow("in a shared folder, as /tmp")
+    QTest::newRow("in the user's own shared folder")
         << standIn << 0755 << 01777 << "can be changed by other users";
     QTest::newRow("writable by the group") << standIn << 0775 << 0755
                                            << "can be changed by other users";
@@ -684,6 +684,8 @@ void tst_frm_about::launcherNotStarted() {
     QFETCH(int, fileMode);
     QFETCH(int, folderMode);
     QFETCH(QString, reason);
+    if ((folderMode & S_ISVTX) != 0 && getuid() == 0)
+        QSKIP("a sticky folder of root's is a shared folder such as /tmp, where the launcher may run");
     const QTemporaryDir scratch(QStringLiteral(SCRATCH_PARENT "/launcher-XXXXXX"));
     QVERIFY(scratch.isValid());
     const QString folder = scratch.filePath(QStringLiteral("libexec"));

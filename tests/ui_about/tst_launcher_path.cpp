@@ -30,6 +30,7 @@ private slots:
     void distrust_data();
     void distrust();
     void distrustNeedsFullPath();
+    void distrustInSharedStickyFolder();
 };
 
 void tst_launcher_path::resolve_data() {
@@ -91,8 +92,12 @@ void tst_launcher_path::distrust_data() {
         << "safe/group.exe" << "safe/group.exe can be changed by other users" << false;
     QTest::newRow("folder others can write")
         << "open/start.exe" << "open can be changed by other users" << false;
-    QTest::newRow("shared folder with the sticky bit, as /tmp")
-        << "sticky/start.exe" << "sticky can be changed by other users" << false;
+    // A folder others can write, with the sticky bit, passes only when it is
+    // root's, as /tmp is: so for a test run by root it passes.
+    QTest::newRow("shared folder with the sticky bit")
+        << "sticky/start.exe"
+        << (getuid() == 0 ? QString() : QStringLiteral("sticky can be changed by other users"))
+        << false;
     QTest::newRow("link from a folder others can write")
         << "open/link-to-safe" << "open can be changed by other users" << false;
     QTest::newRow("link to a launcher others can replace")
@@ -173,6 +178,41 @@ void tst_launcher_path::distrust() {
 void tst_launcher_path::distrustNeedsFullPath() {
     QCOMPARE(ui::LauncherDistrust(QStringLiteral("app/start.exe")),
              QStringLiteral("app/start.exe is not a full path"));
+}
+
+// A tree the user made in root's shared sticky folder (the system's
+// temporary folder, as a build tree cloned there): the sticky bit keeps
+// other users from replacing what the user keeps there, so the launcher may
+// run; a folder in it that others can write still fails, and so does one
+// that belongs to another user.
+void tst_launcher_path::distrustInSharedStickyFolder() {
+    struct stat shared {};
+    const QByteArray temp = QFile::encodeName(QDir::tempPath());
+    if (::stat(temp.constData(), &shared) != 0 || shared.st_uid != 0
+        || (shared.st_mode & S_ISVTX) == 0 || (shared.st_mode & S_IWOTH) == 0)
+        QSKIP("the temporary folder is not root's shared sticky folder");
+    const QTemporaryDir mine; // in the temporary folder, mode 0700
+    QVERIFY(mine.isValid());
+    const QDir dir(mine.path());
+    QVERIFY(dir.mkdir(QStringLiteral("open")));
+    QCOMPARE(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("open"))).constData(), 0777), 0);
+    for (const char* name : {"start.exe", "open/start.exe"}) {
+        QFile out(dir.filePath(QString::fromUtf8(name)));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.close();
+        QCOMPARE(::chmod(QFile::encodeName(out.fileName()).constData(), 0755), 0);
+    }
+    const QString mineWhy = ui::LauncherDistrust(dir.filePath(QStringLiteral("start.exe")));
+    QVERIFY2(mineWhy.isEmpty(), qPrintable(mineWhy));
+    QVERIFY(ui::LauncherDistrust(dir.filePath(QStringLiteral("open/start.exe")))
+                .contains(dir.filePath(QStringLiteral("open")) + QStringLiteral(" can be changed by other users")));
+
+    if (::lchown(QFile::encodeName(mine.path()).constData(), OtherUser, static_cast<gid_t>(-1)) != 0)
+        QSKIP("giving a folder to another user needs root");
+    QVERIFY(ui::LauncherDistrust(dir.filePath(QStringLiteral("start.exe")))
+                .contains(mine.path() + QStringLiteral(" belongs to another user")));
+    // Back to the user, so that the scratch tree can be removed.
+    QCOMPARE(::lchown(QFile::encodeName(mine.path()).constData(), getuid(), static_cast<gid_t>(-1)), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_launcher_path)

@@ -28,15 +28,23 @@ QString Shown(const std::string& path) {
     return QFile::decodeName(path.empty() ? QByteArray("/") : QByteArray::fromStdString(path));
 }
 
+// Whether the folder is a shared one such as /tmp: root's, with the sticky
+// bit. Others can add names to it, but none can remove or rename a name
+// that belongs to someone else, so what the user keeps there stays the
+// user's; the next name on the way is checked as usual.
+bool SharedStickyFolder(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_uid == 0 && (info.st_mode & S_ISVTX) != 0;
+}
+
 // Empty when the file or folder belongs to root or to the user and no one
-// else can write it; otherwise why not.
+// else can write it (or it is a shared sticky folder); otherwise why not.
 QString Untrusted(const std::string& path, const struct stat& info) {
     if (info.st_uid != 0 && info.st_uid != getuid()) {
         return QStringLiteral("%1 belongs to another user (user id %2)")
             .arg(Shown(path))
             .arg(info.st_uid);
     }
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !SharedStickyFolder(info))
         return QStringLiteral("%1 can be changed by other users").arg(Shown(path));
     return {};
 }
