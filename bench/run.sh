@@ -227,6 +227,8 @@ row "  CPU time to the first frame, floor, median ms" "$floor_cpu" "" ""
 row "  CPU time, floor in designed faces, ms" "$faces_cpu" "" ""
 row "  CPU time to the first frame, calculator, ms" "$calc_cpu" "" ""
 row "  CPU time ratio run by run, median (range)" "$cpu_paired" "" ""
+# Time ready to run but waiting for a CPU: how busy the machine was.
+row "  waiting for a CPU, floor / calculator, ms" "$(values startup_runqueue_ms "$work/floor.txt") / $(values startup_runqueue_ms "$work/calculator.txt")" "" ""
 row "Instructions to the first frame, floor, M" "$(ir_figure "$work/floor_ir.txt")" "" ""
 row "  floor in designed faces, M (range)" "$(ir_figure "$work/faces_ir.txt")" "" ""
 row "  calculator, M (range)" "$(ir_figure "$work/calculator_ir.txt")" "" ""
