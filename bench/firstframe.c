@@ -264,9 +264,10 @@ static long long cpu_ticks(void) {
     return utime + stime;
 }
 
-/* CPU time of all threads of the process in nanoseconds, from the
- * scheduler's own accounting (finer than clock ticks). */
-static long long cpu_ns(void) {
+/* From the scheduler's own accounting (finer than clock ticks), summed over
+ * all threads of the process, in nanoseconds: the time on a CPU, or with
+ * "waited" the time spent ready to run while waiting for a CPU. */
+static long long schedstat_ns(int waited) {
     char path[64];
     snprintf(path, sizeof path, "/proc/%d/task", (int)child);
     DIR *tasks = opendir(path);
@@ -286,14 +287,17 @@ static long long cpu_ns(void) {
             continue;
         }
         long long on_cpu = 0;
-        if (fscanf(file, "%lld", &on_cpu) == 1) {
-            total += on_cpu;
+        long long on_queue = 0;
+        if (fscanf(file, "%lld %lld", &on_cpu, &on_queue) == 2) {
+            total += waited ? on_queue : on_cpu;
         }
         fclose(file);
     }
     closedir(tasks);
     return total;
 }
+
+static long long cpu_ns(void) { return schedstat_ns(0); }
 
 static void press(KeySym modifier, KeySym key) {
     const KeyCode code = XKeysymToKeycode(dpy, key);
@@ -475,6 +479,9 @@ int main(int argc, char **argv) {
     printf("startup_ms=%.2f\n", shown_ms - exec_ms);
     /* The CPU time the program spent to get there, all threads. */
     printf("startup_cpu_ms=%.2f\n", (double)cpu_ns() / 1e6);
+    /* The time it was ready to run but waited for a CPU: how busy the
+     * machine was during this start. */
+    printf("startup_runqueue_ms=%.2f\n", (double)schedstat_ns(1) / 1e6);
     fflush(stdout);
 
     if (idle_ms >= 0) {

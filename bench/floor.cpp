@@ -3,9 +3,15 @@
 // About, Exit, a label with a 352 x 200 picture and the host label) and
 // nothing else: no engine, no fonts of its own, no icon, no handlers.
 // Escape closes it, so it can be ended the same way as the calculator.
+//
+// Built with FLOOR_DESIGNED_FACES, the same window draws its text in the
+// calculator's three designed faces (Liberation Sans Bold at 9.75 and 12
+// points, Regular at 8.25) instead of the desktop's default face: the cost
+// of the designed look alone, beside the bare floor.
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -14,15 +20,31 @@
 
 #include <array>
 
+namespace {
+
+// Sets a designed face on a control; the bare floor keeps the default face.
+void SetFace([[maybe_unused]] QWidget* widget, [[maybe_unused]] double points, [[maybe_unused]] bool bold) {
+#ifdef FLOOR_DESIGNED_FACES
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPointSizeF(points);
+    face.setBold(bold);
+    widget->setFont(face);
+#endif
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     QWidget window;
     window.setFixedSize(517, 215);
+    SetFace(&window, 9.75, true);
 
     auto* readout = new QLabel(QStringLiteral("0."), &window);
     readout->setGeometry(8, 7, 200, 25);
     readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetFace(readout, 12.0, true);
 
     // The keypad's 19 keys: 4 rows of 5 columns, 32 pixels square with 8
     // pixel gaps, 0 two columns wide.
@@ -64,6 +86,7 @@ int main(int argc, char** argv) {
     auto* host = new QLabel(QStringLiteral(PARTNER_HOST_TEXT), &window);
     host->setGeometry(221, 188, 105, 17);
     host->setAlignment(Qt::AlignCenter);
+    SetFace(host, 8.25, false);
 
     window.show();
     return QApplication::exec();

@@ -3,13 +3,15 @@
 # against their goals: the engine's cost per key, the window's cost per key
 # at entry lengths up to 100,000 and its memory over 10,000 About box
 # openings, start-up and peak memory of the calculator beside the floor (a
-# bare Qt window with the same controls), and the About box at rest.
+# bare Qt window with the same controls, and the same window in the
+# calculator's designed faces), with the instructions each executes to its
+# first frame, and the About box at rest.
 #
 # Usage: bench/run.sh [RUNS]   (RUNS start-ups of each program, at least 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${1:-21}
+runs=${1:-31}
 if [ "$runs" -lt 15 ]; then
     echo "bench/run.sh: at least 15 runs of each program" >&2
     exit 2
@@ -25,11 +27,14 @@ cmake --build "$build" --parallel "$jobs" >/dev/null
 
 calculator=$build/app/larkspire-calculator
 floor=$build/bench/floor_window
+faces=$build/bench/floor_faces_window
 probe=$build/bench/firstframe
 window_bench=$build/bench/window_bench
 work=$(mktemp -d)
 xvfb_pid=
+bus_pid=
 cleanup() {
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -71,23 +76,61 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
+# A session bus of the bench's own, as every desktop has one. Without one,
+# the accessibility bridge of every Qt program has the D-Bus library fork a
+# child that looks for dbus-launch along PATH, a few ms at a varying moment
+# of the start; with it, both programs connect, find no screen reader, and
+# go on.
+dbus-daemon --session --fork --address="unix:path=$work/bus" --print-pid=1 >"$work/bus.pid"
+bus_pid=$(head -n1 "$work/bus.pid")
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 
 have_calculator=0
 [ -x "$calculator" ] && have_calculator=1
 
-# One start of each, not counted, so that both find the font cache warm.
+# One start of each, not counted, so that all find the font cache warm.
 "$probe" -- "$floor" >/dev/null 2>&1 || true
+"$probe" -- "$faces" >/dev/null 2>&1 || true
 [ $have_calculator -eq 1 ] && { "$probe" -- "$calculator" >/dev/null 2>&1 || true; }
 
-# Interleaved, run by run: the floor, then the calculator.
+# Interleaved, run by run: the floor, the floor in the designed faces, then
+# the calculator.
 : >"$work/floor.txt"
+: >"$work/faces.txt"
 : >"$work/calculator.txt"
 for _ in $(seq "$runs"); do
     "$probe" --idle 1000 -- "$floor" >>"$work/floor.txt" 2>/dev/null
+    "$probe" -- "$faces" >>"$work/faces.txt" 2>/dev/null
     if [ $have_calculator -eq 1 ]; then
         "$probe" --idle 1000 -- "$calculator" >>"$work/calculator.txt" 2>/dev/null
     fi
 done
+
+# The instructions each program executes from its exec to its first frame,
+# counted by valgrind's callgrind: the same from run to run within a few
+# hundredths of a per cent, where times move by a fifth on a busy machine.
+# The program is ended with SIGTERM as soon as its first frame shows, so
+# the count stops there. Three interleaved rounds.
+instructions() {
+    rm -f "$work"/callgrind.*
+    "$probe" --timeout 120000 -- valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.%p" \
+        "$1" >/dev/null 2>&1 || return 0
+    # A child forked without exec writes a file too; the program's own is
+    # the largest count.
+    cat "$work"/callgrind.* 2>/dev/null | sed -n 's/^summary: //p' | sort -g | tail -n1 || true
+}
+: >"$work/floor_ir.txt"
+: >"$work/faces_ir.txt"
+: >"$work/calculator_ir.txt"
+if command -v valgrind >/dev/null; then
+    for _ in 1 2 3; do
+        instructions "$floor" >>"$work/floor_ir.txt"
+        instructions "$faces" >>"$work/faces_ir.txt"
+        if [ $have_calculator -eq 1 ]; then
+            instructions "$calculator" >>"$work/calculator_ir.txt"
+        fi
+    done
+fi
 values() { field "$1" "$2" | median; }
 # The lowest and highest of a figure over the runs, as "low-high".
 spread() { field "$1" "$2" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "%s-%s", low, high; else print "nan" }'; }
@@ -102,6 +145,15 @@ paired() {
 floor_ms=$(values startup_ms "$work/floor.txt")
 floor_kb=$(values vmhwm_kb "$work/floor.txt")
 floor_cpu=$(values startup_cpu_ms "$work/floor.txt")
+faces_ms=$(values startup_ms "$work/faces.txt")
+faces_ms_range=$(spread startup_ms "$work/faces.txt")
+faces_cpu=$(values startup_cpu_ms "$work/faces.txt")
+# Millions of instructions to the first frame, median and range.
+mega() { awk '{ printf "%.2f\n", $1 / 1e6 }' "$1"; }
+ir_figure() { printf '%s (%s)' "$(mega "$1" | median)" "$(mega "$1" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "%s-%s", low, high; else print "nan" }')"; }
+floor_ir=$(mega "$work/floor_ir.txt" | median)
+faces_ir=$(mega "$work/faces_ir.txt" | median)
+calc_ir=$(mega "$work/calculator_ir.txt" | median)
 calc_ms=nan calc_kb=nan calc_cpu=nan
 if [ $have_calculator -eq 1 ]; then
     calc_ms=$(values startup_ms "$work/calculator.txt")
@@ -112,11 +164,12 @@ startup_ratio=$(ratio "$calc_ms" "$floor_ms")
 memory_ratio=$(ratio "$calc_kb" "$floor_kb")
 floor_ms_range=$(spread startup_ms "$work/floor.txt")
 floor_kb_range=$(spread vmhwm_kb "$work/floor.txt")
-calc_ms_range=nan calc_kb_range=nan startup_paired=nan memory_paired=nan
+calc_ms_range=nan calc_kb_range=nan startup_paired=nan cpu_paired=nan memory_paired=nan
 if [ $have_calculator -eq 1 ]; then
     calc_ms_range=$(spread startup_ms "$work/calculator.txt")
     calc_kb_range=$(spread vmhwm_kb "$work/calculator.txt")
     startup_paired=$(paired startup_ms)
+    cpu_paired=$(paired startup_cpu_ms)
     memory_paired=$(paired vmhwm_kb)
 fi
 
@@ -165,15 +218,27 @@ row "About box: resident KiB after 10,000 openings" "$(field about_rss_kib_last 
 about_growth=$(field about_rss_growth_kib "$work/about_memory.txt")
 row "  growth from 100 to 10,000 openings, KiB" "${about_growth:-nan}" "< 1024" "$(verdict "${about_growth:-nan}" 1023)"
 row "Start-up, floor, median ms (range)" "$floor_ms ($floor_ms_range)" "" ""
+row "Start-up, floor in designed faces, ms (range)" "$faces_ms ($faces_ms_range)" "" ""
 row "Start-up, calculator, median ms (range)" "$calc_ms ($calc_ms_range)" "" ""
 row "Start-up ratio, calculator / floor" "$startup_ratio" "<= 1.03" "$(verdict "$startup_ratio" 1.03)"
 row "  ratio run by run, median (range)" "$startup_paired" "" ""
+row "  ratio, floor in designed faces / floor" "$(ratio "$faces_ms" "$floor_ms")" "" ""
 row "  CPU time to the first frame, floor, median ms" "$floor_cpu" "" ""
+row "  CPU time, floor in designed faces, ms" "$faces_cpu" "" ""
 row "  CPU time to the first frame, calculator, ms" "$calc_cpu" "" ""
+row "  CPU time ratio run by run, median (range)" "$cpu_paired" "" ""
+# Time ready to run but waiting for a CPU: how busy the machine was.
+row "  waiting for a CPU, floor / calculator, ms" "$(values startup_runqueue_ms "$work/floor.txt") / $(values startup_runqueue_ms "$work/calculator.txt")" "" ""
+row "Instructions to the first frame, floor, M" "$(ir_figure "$work/floor_ir.txt")" "" ""
+row "  floor in designed faces, M (range)" "$(ir_figure "$work/faces_ir.txt")" "" ""
+row "  calculator, M (range)" "$(ir_figure "$work/calculator_ir.txt")" "" ""
+row "  instructions, calculator / floor" "$(ratio "$calc_ir" "$floor_ir")" "<= 1.03" "$(verdict "$(ratio "$calc_ir" "$floor_ir")" 1.03)"
+row "  instructions, floor in designed faces / floor" "$(ratio "$faces_ir" "$floor_ir")" "" ""
+row "  instructions, calculator / designed faces" "$(ratio "$calc_ir" "$faces_ir")" "" ""
 row "Peak memory (VmHWM), floor, median KiB (range)" "$floor_kb ($floor_kb_range)" "" ""
 row "Peak memory (VmHWM), calculator, KiB (range)" "$calc_kb ($calc_kb_range)" "" ""
 row "Peak memory ratio, calculator / floor" "$memory_ratio" "<= 1.03" "$(verdict "$memory_ratio" 1.03)"
-row "  ratio run by run, median (range)" "$memory_paired" "" ""
+row "  memory ratio run by run, median (range)" "$memory_paired" "" ""
 # The scheduler's nanosecond accounting decides; utime + stime counts whole
 # 10 ms clock ticks, so over 10 s it can only read 0.1, 0.2, 0.3, ... %.
 row "About box at rest: CPU over 10 s, % of a core" "$about_cpu_fine" "< 0.3" "$(verdict "$about_cpu_fine" 0.299)"

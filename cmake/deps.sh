@@ -35,6 +35,9 @@ test_packages=(
 bench_packages=(
     libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev
     xvfb
+    # A session bus for the programs, as on a desktop, and the count of
+    # instructions to the first frame.
+    dbus-daemon valgrind
 )
 # Taking screenshots (resources/screenshots/make_screenshot.sh).
 screenshot_packages=(
