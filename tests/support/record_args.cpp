@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <unistd.h>
@@ -14,7 +15,12 @@ int main(int argc, char* argv[]) {
     if (dir == nullptr || *dir == '\0') {
         return 3;
     }
-    const std::string stem = std::string(dir) + "/call-" + std::to_string(getpid());
+    // The process id orders the calls; the time keeps two calls apart when
+    // a long run has gone through every process id and one comes again.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::string stem = std::string(dir) + "/call-" + std::to_string(getpid()) + "-" +
+                             std::to_string(now.tv_sec) + std::to_string(now.tv_nsec);
     const std::string partial = stem + ".partial";
     std::FILE* out = std::fopen(partial.c_str(), "wb");
     if (!out)
