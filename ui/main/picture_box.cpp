@@ -33,7 +33,7 @@ void InstallPictureBoxAccessibility() {
 
 PictureBox::PictureBox(QWidget* parent)
     : QFrame(parent),
-      picture_(QPixmap::fromImage(resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage)))) {
+      picture_(resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage))) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setBackgroundRole(QPalette::Window);
@@ -43,11 +43,10 @@ PictureBox::PictureBox(QWidget* parent)
 
 QSize PictureBox::PictureSize() const { return picture_.size(); }
 
-const QPixmap& PictureBox::DensePicture() {
+const QImage& PictureBox::DensePicture() {
     if (!picture2xRead_) {
         picture2xRead_ = true;
-        picture2x_ =
-            QPixmap::fromImage(resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage2x)));
+        picture2x_ = resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage2x));
         picture2x_.setDevicePixelRatio(2.0);
     }
     return picture2x_;
@@ -60,7 +59,7 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     painter.setClipRect(inside);
     // The twice-as-large logo is read only where a high-density screen shows it.
     const bool dense = devicePixelRatioF() > 1.0 && !DensePicture().isNull();
-    painter.drawPixmap(inside.topLeft(), dense ? picture2x_ : picture_);
+    painter.drawImage(inside.topLeft(), dense ? picture2x_ : picture_);
     painter.restore();
     drawFrame(&painter);
     if (hasFocus()) {

@@ -5,9 +5,13 @@
 // scaled; on a high-density screen its twice-as-large rendering is used.
 // The box takes the focus in the tab order but does nothing with keys, so
 // Enter there reaches the window (and its default button).
+//
+// The picture is painted straight from the pixels built into the program,
+// with no copy of it in the screen's format: the logo is painted only when
+// the window is exposed, and a copy would double the memory it takes.
 
 #include <QFrame>
-#include <QPixmap>
+#include <QImage>
 
 namespace ui {
 
@@ -24,10 +28,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const QPixmap& DensePicture();
+    const QImage& DensePicture();
 
-    QPixmap picture_;
-    QPixmap picture2x_;
+    QImage picture_;
+    QImage picture2x_;
     bool picture2xRead_ = false;
 };
 
