@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include <unistd.h> // environ
 
 namespace {
 
