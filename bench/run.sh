@@ -223,6 +223,9 @@ row "Start-up, calculator, median ms (range)" "$calc_ms ($calc_ms_range)" "" ""
 row "Start-up ratio, calculator / floor" "$startup_ratio" "<= 1.03" "$(verdict "$startup_ratio" 1.03)"
 row "  ratio run by run, median (range)" "$startup_paired" "" ""
 row "  ratio, floor in designed faces / floor" "$(ratio "$faces_ms" "$floor_ms")" "" ""
+# The CPU time of the threads alive at the first frame: a thread that has
+# ended by then (the calculator's font thread) is not in it; the
+# instruction count below counts every thread.
 row "  CPU time to the first frame, floor, median ms" "$floor_cpu" "" ""
 row "  CPU time, floor in designed faces, ms" "$faces_cpu" "" ""
 row "  CPU time to the first frame, calculator, ms" "$calc_cpu" "" ""
