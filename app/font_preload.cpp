@@ -1,8 +1,5 @@
 #include "app/font_preload.h"
 
-#include <QFontDatabase>
-#include <QStringList>
-
 #include <fontconfig/fontconfig.h>
 
 #ifdef __GLIBC__
@@ -48,8 +45,8 @@ FontPreload::FontPreload() {
     // own setting later changes nothing under the thread.
     std::setlocale(LC_ALL, "");
 #ifdef __GLIBC__
-    // What the thread allocates (the configuration, the font list) is kept
-    // for the life of the program. In a heap of the thread's own, the rest
+    // What the thread allocates (the configuration) is kept for the life
+    // of the program. In a heap of the thread's own, the rest
     // of that heap would stay resident for good as well; one heap for all
     // threads keeps the memory what it is without the thread. The
     // program's other threads allocate little.
@@ -58,11 +55,10 @@ FontPreload::FontPreload() {
     MoveToEnd("DESKTOP_STARTUP_ID");
     MoveToEnd("XDG_ACTIVATION_TOKEN");
     try {
-        thread_ = std::thread(&FontPreload::Run, this);
+        thread_ = std::thread([] { FcInit(); });
     } catch (const std::system_error&) {
         // No thread: Qt reads the configuration itself, as it would
         // without this.
-        configured_.count_down();
     }
 }
 
@@ -70,34 +66,7 @@ FontPreload::~FontPreload() {
     Finish();
 }
 
-void FontPreload::Run() {
-    FcInit();
-    configured_.count_down();
-    application_.wait();
-    if (build_list_.load()) {
-        // Qt builds the list under its font database lock: a text measured
-        // on the main thread meanwhile waits for this list instead of
-        // building one of its own.
-        (void)QFontDatabase::families();
-    }
-}
-
-void FontPreload::BuildFontList() {
-    if (released_) {
-        return;
-    }
-    // Qt would read the configuration again if asked before it is read.
-    configured_.wait();
-    build_list_.store(true);
-    released_ = true;
-    application_.count_down();
-}
-
 void FontPreload::Finish() {
-    if (!released_) {
-        released_ = true;
-        application_.count_down();
-    }
     if (thread_.joinable()) {
         thread_.join();
     }

@@ -3,28 +3,22 @@
 // Reads the desktop's font configuration on a thread of its own while the
 // program connects to the window system, instead of after it.
 //
-// Every text the windows draw needs the font list, and the font list needs
-// the font configuration: dozens of configuration files parsed and the font
-// caches loaded, a third of the work before the first frame. Qt reads it
-// only when the first text is measured, after it has connected to the
-// window system, one after the other on the main thread. Here the thread
-// reads the configuration as soon as the program starts, builds Qt's font
-// list once the application exists, and the window is built meanwhile; the
-// window's first measurement waits only for what is left.
+// Every text the windows draw needs the font configuration: dozens of
+// configuration files parsed and the font caches loaded, about a third of
+// the work before the first frame. Qt reads it only when the first text is
+// measured, after it has connected to the window system, one after the
+// other on the main thread. Here the thread reads it as soon as the
+// program starts, while the application object connects to the window
+// system, and Qt then finds it read.
 //
-// Usage, in this order, on the main thread:
+// Usage, on the main thread:
 //
 //     FontPreload fonts;               // first thing in main
 //     QApplication application(...);
-//     fonts.BuildFontList();
-//     ... build the windows ...
-//     fonts.Finish();                  // before the first window is shown
+//     fonts.Finish();                  // before any text is measured
 //
-// Destroying it without BuildFontList or Finish is safe: the thread is told
-// there is no application and is waited for.
+// Destroying it without Finish waits for the thread as well.
 
-#include <atomic>
-#include <latch>
 #include <thread>
 
 namespace app {
@@ -39,21 +33,11 @@ public:
     FontPreload(const FontPreload&) = delete;
     FontPreload& operator=(const FontPreload&) = delete;
 
-    // Once the application object exists: waits until the configuration
-    // has been read, then lets the thread build the font list while the
-    // caller goes on.
-    void BuildFontList();
-
-    // Waits for the thread to end.
+    // Waits until the configuration has been read. Qt would read it a
+    // second time if a text were measured before.
     void Finish();
 
 private:
-    void Run();
-
-    std::latch configured_{1};
-    std::latch application_{1};
-    std::atomic<bool> build_list_{false};
-    bool released_ = false;
     std::thread thread_;
 };
 

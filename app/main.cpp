@@ -18,14 +18,11 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
 #if CALCULATOR_PRELOAD_FONTS
-    fonts.BuildFontList();
+    fonts.Finish();
 #endif
 
     auto* window = new frmMain; // deletes itself when closed
     window->Form_Load();
-#if CALCULATOR_PRELOAD_FONTS
-    fonts.Finish();
-#endif
     window->show();
     return QApplication::exec();
 }

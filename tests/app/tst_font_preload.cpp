@@ -1,10 +1,10 @@
 // The font configuration read on a thread at start-up: the start-up tokens
-// of the desktop keep their values, the thread ends whether or not an
-// application was made, and the application's fonts are those of the list
-// the thread built.
+// of the desktop keep their values, the thread is waited for however the
+// program ends, and the application finds its fonts in the configuration
+// the thread read.
 //
 // main() starts the way the calculator does: the thread before the
-// application, the list built while the application exists.
+// application, waited for once the application exists.
 
 #include "app/font_preload.h"
 
@@ -53,7 +53,7 @@ class TestFontPreload : public QObject {
 private slots:
     void startupTokensKeepTheirValuesAndGoLast_data();
     void startupTokensKeepTheirValuesAndGoLast();
-    void endsWhenTheListIsNeverAskedForAndWhenFinishedTwice();
+    void isWaitedForWhenNotFinishedAndWhenFinishedTwice();
     void theApplicationFindsTheDesignedFaces();
 };
 
@@ -101,21 +101,21 @@ void TestFontPreload::startupTokensKeepTheirValuesAndGoLast() {
     ::unsetenv("FONT_PRELOAD_TEST_AFTER");
 }
 
-void TestFontPreload::endsWhenTheListIsNeverAskedForAndWhenFinishedTwice() {
-    // As in a program that ends before its application is made: the thread
-    // is told, and the destructor waits for it. A fault here is a hang,
-    // which the test's time limit turns into a failure.
+void TestFontPreload::isWaitedForWhenNotFinishedAndWhenFinishedTwice() {
+    // As in a program that ends before its application is made: the
+    // destructor waits for the thread (a thread still running when its
+    // object goes would end the program). Finish a second time and the
+    // destructor after it find nothing to wait for.
     { const app::FontPreload unused; }
     app::FontPreload fonts;
-    fonts.BuildFontList();
     fonts.Finish();
     fonts.Finish();
     QVERIFY(QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")));
 }
 
 void TestFontPreload::theApplicationFindsTheDesignedFaces() {
-    // The faces the windows are drawn in, found in the list the thread
-    // built before the first text was measured.
+    // The faces the windows are drawn in, found through the configuration
+    // the thread read before the first text was measured.
     const QStringList families = QFontDatabase::families();
     QVERIFY(families.contains(QStringLiteral("Liberation Sans")));
     QFont bold(QStringLiteral("Liberation Sans"));
@@ -129,7 +129,6 @@ void TestFontPreload::theApplicationFindsTheDesignedFaces() {
 int main(int argc, char** argv) {
     app::FontPreload fonts;
     QGuiApplication application(argc, argv);
-    fonts.BuildFontList();
     fonts.Finish();
     TestFontPreload test;
     return QTest::qExec(&test, argc, argv);
