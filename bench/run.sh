@@ -94,13 +94,17 @@ have_calculator=0
 [ $have_calculator -eq 1 ] && { "$probe" -- "$calculator" >/dev/null 2>&1 || true; }
 
 # Interleaved, run by run: the floor, the floor in the designed faces, then
-# the calculator.
+# the calculator. Each stays up for an idle second after its first frame
+# (its peak memory is read then), so that every start follows the same
+# quiet second: a start straight after another program's starts on a
+# machine still busy with it, and on a virtual machine one after an idle
+# second starts on cores that have gone to sleep.
 : >"$work/floor.txt"
 : >"$work/faces.txt"
 : >"$work/calculator.txt"
 for _ in $(seq "$runs"); do
     "$probe" --idle 1000 -- "$floor" >>"$work/floor.txt" 2>/dev/null
-    "$probe" -- "$faces" >>"$work/faces.txt" 2>/dev/null
+    "$probe" --idle 1000 -- "$faces" >>"$work/faces.txt" 2>/dev/null
     if [ $have_calculator -eq 1 ]; then
         "$probe" --idle 1000 -- "$calculator" >>"$work/calculator.txt" 2>/dev/null
     fi
