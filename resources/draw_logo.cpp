@@ -1,16 +1,25 @@
 // Draws the partner logo at its own size, 352 x 200 pixels, and at twice
 // that size for high-density screens. Run at build time; the pictures it
-// writes are embedded in the program. Usage: draw_logo OUT.ppm OUT@2x.ppm
+// writes are embedded in the program. Usage: draw_logo OUT.pam OUT@2x.pam
+//
+// Each is written as a PAM (P7) whose tuples are the 32-bit pixels of a
+// QImage::Format_RGB32 image in this machine's byte order (see
+// resources/pictures.h): the pixel format of the window itself, so that the
+// program paints the logo with a plain copy, straight from the pixels built
+// into it.
 
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
+#include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QString>
+#include <QSysInfo>
 
 #include <cstdio>
 
@@ -96,10 +105,24 @@ bool Write(int scale, const char* path) {
         painter.scale(scale, scale);
         DrawLogo(painter);
     }
-    // A plain pixel map, not a PNG: the program reads it at start-up in a
-    // fraction of the time a PNG takes to decode, and the resource compiler
-    // packs it as small.
-    if (!image.save(QString::fromLocal8Bit(path), "PPM")) {
+    QByteArray header = "P7\nWIDTH " + QByteArray::number(image.width()) + "\nHEIGHT " +
+                        QByteArray::number(image.height()) + "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE " +
+                        (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "QIMAGE_RGB32_LE"
+                                                                       : "QIMAGE_RGB32_BE") +
+                        "\n";
+    // The pixels start at a multiple of four bytes from the start of the
+    // file, so that they can be used in place as 32-bit words: a comment
+    // fills the header up.
+    constexpr qsizetype EndLength = 7; // "ENDHDR\n"
+    const qsizetype fill = (4 - (header.size() + 2 + EndLength) % 4) % 4;
+    header += "#" + QByteArray(fill, ' ') + "\nENDHDR\n";
+    QFile file(QString::fromLocal8Bit(path));
+    bool written = file.open(QIODevice::WriteOnly) && file.write(header) == header.size();
+    for (int y = 0; written && y < image.height(); ++y) {
+        const auto lineBytes = static_cast<qint64>(image.width()) * 4;
+        written = file.write(reinterpret_cast<const char*>(image.constScanLine(y)), lineBytes) == lineBytes;
+    }
+    if (!written) {
         std::fprintf(stderr, "draw_logo: cannot write %s\n", path);
         return false;
     }
@@ -110,7 +133,7 @@ bool Write(int scale, const char* path) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: draw_logo OUT.ppm OUT@2x.ppm\n");
+        std::fprintf(stderr, "usage: draw_logo OUT.pam OUT@2x.pam\n");
         return 2;
     }
     QGuiApplication app(argc, argv);

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QByteArray>
 #include <QResource>
+#include <QSysInfo>
 
-#include <cctype>
-#include <optional>
 
 namespace resources {
 
@@ -17,58 +17,82 @@ QImage ReadPicture(const QString& path) {
 
 namespace {
 
-// Reads the next number of a PPM header from at, after white space and
-// comments (a "#" to the end of the line).
-std::optional<int> HeaderNumber(const uchar*& at, const uchar* end) {
-    while (at < end && (std::isspace(*at) != 0 || *at == '#')) {
-        if (*at == '#') {
-            while (at < end && *at != '\n') {
-                ++at;
-            }
+// The tuple type of a pixel map this machine can use in place.
+constexpr const char* NativeTupleType =
+    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "QIMAGE_RGB32_LE" : "QIMAGE_RGB32_BE";
+
+// The pixel map in bytes: an image over its pixels, which stay the caller's
+// (a null image when bytes hold no such map). The header is lines of a name
+// and a value, up to ENDHDR; lines starting with "#" are comments.
+QImage PixelsOf(const char* bytes, qsizetype size) {
+    const QByteArray data = QByteArray::fromRawData(bytes, size);
+    if (!data.startsWith("P7\n")) {
+        return {};
+    }
+    qsizetype at = 3;
+    int width = 0;
+    int height = 0;
+    bool depth = false;
+    bool maximum = false;
+    bool tuples = false;
+    for (;;) {
+        const qsizetype end = data.indexOf('\n', at);
+        if (end < 0) {
+            return {};
+        }
+        const QByteArray line = data.mid(at, end - at);
+        at = end + 1;
+        if (line == "ENDHDR") {
+            break;
+        }
+        if (line.startsWith('#')) {
+            continue;
+        }
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray name = line.left(space);
+        const QByteArray value = space < 0 ? QByteArray() : line.mid(space + 1);
+        if (name == "WIDTH") {
+            width = value.toInt();
+        } else if (name == "HEIGHT") {
+            height = value.toInt();
+        } else if (name == "DEPTH") {
+            depth = value == "4";
+        } else if (name == "MAXVAL") {
+            maximum = value == "255";
+        } else if (name == "TUPLTYPE") {
+            tuples = value == NativeTupleType;
         } else {
-            ++at;
+            return {};
         }
     }
-    int value = 0;
-    const uchar* const start = at;
-    while (at < end && std::isdigit(*at) != 0 && at - start < 6) {
-        value = value * 10 + (*at - '0');
-        ++at;
+    const qsizetype bytesPerLine = qsizetype{width} * 4;
+    if (!depth || !maximum || !tuples || width <= 0 || height <= 0 || width > 65536 ||
+        height > 65536 || size - at < bytesPerLine * height) {
+        return {};
     }
-    if (at == start) {
-        return std::nullopt;
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes + at);
+    QImage image(pixels, width, height, bytesPerLine, QImage::Format_RGB32);
+    // A 32-bit image needs its pixels on a 4-byte boundary; should the
+    // resource not put them there, the image gets pixels of its own.
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0) {
+        return image.copy();
     }
-    return value;
+    return image;
 }
 
 } // namespace
 
 QImage ReadPixelMap(const QString& path) {
     const QResource resource(path);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
-        resource.data() == nullptr) {
-        return ReadPicture(path);
+    if (!resource.isValid()) {
+        return {};
     }
-    const uchar* at = resource.data();
-    const uchar* const end = at + resource.size();
-    if (end - at < 2 || at[0] != 'P' || at[1] != '6') {
-        return ReadPicture(path);
+    if (resource.compressionAlgorithm() == QResource::NoCompression && resource.data() != nullptr) {
+        return PixelsOf(reinterpret_cast<const char*>(resource.data()), resource.size());
     }
-    at += 2;
-    const std::optional<int> width = HeaderNumber(at, end);
-    const std::optional<int> height = HeaderNumber(at, end);
-    const std::optional<int> maximum = HeaderNumber(at, end);
-    // One white space character ends the header; the pixels follow, three
-    // bytes each, row by row.
-    if (!width || !height || maximum != 255 || at == end || std::isspace(*at) == 0) {
-        return ReadPicture(path);
-    }
-    ++at;
-    const qsizetype bytesPerLine = qsizetype{*width} * 3;
-    if (*width == 0 || *height == 0 || end - at < bytesPerLine * *height) {
-        return ReadPicture(path);
-    }
-    return {at, *width, *height, bytesPerLine, QImage::Format_RGB888};
+    const QByteArray unpacked = resource.uncompressedData();
+    // copy(): the image outlives the unpacked bytes.
+    return PixelsOf(unpacked.constData(), unpacked.size()).copy();
 }
 
 } // namespace resources

@@ -14,11 +14,16 @@ namespace resources {
 // Returns a null image when the picture cannot be read.
 QImage ReadPicture(const QString& path);
 
-// The embedded binary pixel map (PPM, "P6", 8 bits a channel) at path,
-// stored uncompressed: the image is the resource's own pixels, read in
-// place without a copy and without Qt's image readers, whose plugins'
-// descriptions would otherwise be read at every start. Another picture,
-// or a compressed one, is read by ReadPicture.
+// The embedded pixel map at path: a PAM ("P7") whose tuples are the 32-bit
+// pixels of a QImage::Format_RGB32 image in this machine's byte order
+// (TUPLTYPE QIMAGE_RGB32_LE or QIMAGE_RGB32_BE), as resources/draw_logo
+// writes it. That is the pixel format of the windows themselves, so the
+// picture is painted with a plain copy, with no conversion and no copy of
+// it in another format. Stored uncompressed, the image is the resource's
+// own pixels, used in place; a compressed one is unpacked into an image of
+// its own. Qt's image readers are not used: their plugins' descriptions
+// would be read at every start.
+// Returns a null image when the resource is missing or not such a map.
 QImage ReadPixelMap(const QString& path);
 
 } // namespace resources

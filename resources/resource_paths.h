@@ -5,7 +5,7 @@
 namespace resources {
 
 // The partner logo, 352 x 200 pixels, and its twice-as-large rendering.
-inline constexpr const char* LogoImage = ":/resources/logo.ppm";
-inline constexpr const char* LogoImage2x = ":/resources/logo@2x.ppm";
+inline constexpr const char* LogoImage = ":/resources/logo.pam";
+inline constexpr const char* LogoImage2x = ":/resources/logo@2x.pam";
 
 } // namespace resources

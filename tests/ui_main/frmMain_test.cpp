@@ -1,5 +1,6 @@
 // The calculator window, driven headless with real clicks and key presses.
 
+#include "resources/pictures.h"
 #include "resources/resource_paths.h"
 #include "ui/about/frm_about.h"
 #include "ui/fonts.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QResource>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -70,6 +72,7 @@ private slots:
     void copyLeavesOutTrailingSeparator_data();
     void copyLeavesOutTrailingSeparator();
     void logoDrawnAtOwnSizeFromTopLeft();
+    void logoPixelsUsedInPlace();
     void iconStaysSharpWhenEnlarged();
 
 private:
@@ -619,6 +622,21 @@ void FrmMainTest::copyLeavesOutTrailingSeparator() {
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
+void FrmMainTest::logoPixelsUsedInPlace() {
+    // The logo is painted straight from the pixels built into the program,
+    // in the windows' own pixel format: no copy of it is made, in that
+    // format or another.
+    const QResource resource(QString::fromLatin1(resources::LogoImage));
+    QVERIFY(resource.isValid());
+    const QImage logo = resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage));
+    QCOMPARE(logo.format(), QImage::Format_RGB32);
+    QCOMPARE(logo.size(), QSize(352, 200));
+    const uchar* const begin = resource.data();
+    QVERIFY(begin != nullptr);
+    QVERIFY(logo.constBits() > begin);
+    QVERIFY(logo.constBits() + logo.sizeInBytes() <= begin + resource.size());
+}
+
 void FrmMainTest::logoDrawnAtOwnSizeFromTopLeft() {
     auto* box = Control<ui::PictureBox>(QStringLiteral("Picture1"));
     QVERIFY(box != nullptr);
@@ -626,7 +644,7 @@ void FrmMainTest::logoDrawnAtOwnSizeFromTopLeft() {
     Control(QStringLiteral("Number(0)"))->setFocus(); // no focus frame over the picture
 
     const qreal ratio = box->devicePixelRatioF();
-    QImage logo(QString::fromLatin1(ratio > 1.0 ? resources::LogoImage2x : resources::LogoImage));
+    const QImage logo = resources::ReadPixelMap(QString::fromLatin1(ratio > 1.0 ? resources::LogoImage2x : resources::LogoImage));
     QVERIFY(!logo.isNull());
     QCOMPARE(logo.size(), QSize(352, 200) * qRound(ratio));
     const QImage shown = box->grab().toImage();
