@@ -46,10 +46,10 @@ FontPreload::FontPreload() {
     std::setlocale(LC_ALL, "");
 #ifdef __GLIBC__
     // What the thread allocates (the configuration) is kept for the life
-    // of the program. In a heap of the thread's own, the rest
-    // of that heap would stay resident for good as well; one heap for all
-    // threads keeps the memory what it is without the thread. The
-    // program's other threads allocate little.
+    // of the program. In a heap of the thread's own, the rest of that heap
+    // would stay resident for good as well; one heap for all threads keeps
+    // the memory what it is without the thread. The program's other
+    // threads allocate little.
     mallopt(M_ARENA_MAX, 1);
 #endif
     MoveToEnd("DESKTOP_STARTUP_ID");

@@ -8,18 +8,19 @@
 // program paints the logo with a plain copy, straight from the pixels built
 // into it.
 
+#include "resources/pictures.h"
+
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
-#include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QString>
-#include <QSysInfo>
 
 #include <cstdio>
 
@@ -107,9 +108,7 @@ bool Write(int scale, const char* path) {
     }
     QByteArray header = "P7\nWIDTH " + QByteArray::number(image.width()) + "\nHEIGHT " +
                         QByteArray::number(image.height()) + "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE " +
-                        (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "QIMAGE_RGB32_LE"
-                                                                       : "QIMAGE_RGB32_BE") +
-                        "\n";
+                        resources::PixelMapTupleType + "\n";
     // The pixels start at a multiple of four bytes from the start of the
     // file, so that they can be used in place as 32-bit words: a comment
     // fills the header up.
@@ -118,9 +117,10 @@ bool Write(int scale, const char* path) {
     header += "#" + QByteArray(fill, ' ') + "\nENDHDR\n";
     QFile file(QString::fromLocal8Bit(path));
     bool written = file.open(QIODevice::WriteOnly) && file.write(header) == header.size();
+    const auto lineBytes = static_cast<qint64>(image.width()) * 4;
     for (int y = 0; written && y < image.height(); ++y) {
-        const auto lineBytes = static_cast<qint64>(image.width()) * 4;
-        written = file.write(reinterpret_cast<const char*>(image.constScanLine(y)), lineBytes) == lineBytes;
+        const auto* line = reinterpret_cast<const char*>(image.constScanLine(y));
+        written = file.write(line, lineBytes) == lineBytes;
     }
     if (!written) {
         std::fprintf(stderr, "draw_logo: cannot write %s\n", path);

@@ -1,11 +1,9 @@
 #include "resources/pictures.h"
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QByteArray>
 #include <QResource>
-#include <QSysInfo>
-
 
 namespace resources {
 
@@ -16,10 +14,6 @@ QImage ReadPicture(const QString& path) {
 }
 
 namespace {
-
-// The tuple type of a pixel map this machine can use in place.
-constexpr const char* NativeTupleType =
-    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "QIMAGE_RGB32_LE" : "QIMAGE_RGB32_BE";
 
 // The pixel map in bytes: an image over its pixels, which stay the caller's
 // (a null image when bytes hold no such map). The header is lines of a name
@@ -60,7 +54,7 @@ QImage PixelsOf(const char* bytes, qsizetype size) {
         } else if (name == "MAXVAL") {
             maximum = value == "255";
         } else if (name == "TUPLTYPE") {
-            tuples = value == NativeTupleType;
+            tuples = value == PixelMapTupleType;
         } else {
             return {};
         }

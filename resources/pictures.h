@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QSysInfo>
 
 namespace resources {
 
@@ -25,5 +26,10 @@ QImage ReadPicture(const QString& path);
 // would be read at every start.
 // Returns a null image when the resource is missing or not such a map.
 QImage ReadPixelMap(const QString& path);
+
+// The tuple type of such a map drawn on this machine, which is the one this
+// machine can use in place.
+inline constexpr const char* PixelMapTupleType =
+    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "QIMAGE_RGB32_LE" : "QIMAGE_RGB32_BE";
 
 } // namespace resources
