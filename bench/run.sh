@@ -227,6 +227,8 @@ row "Start-up, calculator, median ms (range)" "$calc_ms ($calc_ms_range)" "" ""
 row "Start-up ratio, calculator / floor" "$startup_ratio" "<= 1.03" "$(verdict "$startup_ratio" 1.03)"
 row "  ratio run by run, median (range)" "$startup_paired" "" ""
 row "  ratio, floor in designed faces / floor" "$(ratio "$faces_ms" "$floor_ms")" "" ""
+# What the calculator costs beyond its designed look.
+row "  ratio, calculator / floor in designed faces" "$(ratio "$calc_ms" "$faces_ms")" "" ""
 # The CPU time of the threads alive at the first frame: a thread that has
 # ended by then (the calculator's font thread) is not in it; the
 # instruction count below counts every thread.
