@@ -2,6 +2,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#if CALCULATOR_PRELOAD_XLIB_LOCALE
+#include <X11/Xlib.h>
+#endif
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -9,6 +13,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace app {
@@ -36,7 +41,21 @@ void MoveToEnd(const char* name) {
     ::setenv(name, kept.c_str(), 1);
 }
 
+bool IsSet(const char* value) {
+    return value != nullptr && *value != '\0';
+}
+
 } // namespace
+
+bool ConnectsThroughXlib(const char* platform, const char* display, const char* wayland_display) {
+    if (IsSet(platform)) {
+        std::string_view name(platform);
+        name = name.substr(0, name.find(';'));
+        name = name.substr(0, name.find(':'));
+        return name == "xcb";
+    }
+    return IsSet(display) && !IsSet(wayland_display);
+}
 
 FontPreload::FontPreload() {
     // The application sets the locale the environment asks for as it
@@ -54,8 +73,30 @@ FontPreload::FontPreload() {
 #endif
     MoveToEnd("DESKTOP_STARTUP_ID");
     MoveToEnd("XDG_ACTIVATION_TOKEN");
+    bool load_xlib_locale = false;
+#if CALCULATOR_PRELOAD_XLIB_LOCALE
+    load_xlib_locale = ConnectsThroughXlib(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                           std::getenv("WAYLAND_DISPLAY"));
+    if (load_xlib_locale) {
+        // Xlib is used from more than one thread from here on; it must be
+        // made ready for that before any other call into it (Qt's X plugin
+        // asks for the same, which then changes nothing).
+        load_xlib_locale = XInitThreads() != 0;
+    }
+#endif
     try {
-        thread_ = std::thread([] { FcInit(); });
+        thread_ = std::thread([load_xlib_locale] {
+#if CALCULATOR_PRELOAD_XLIB_LOCALE
+            // First: Qt needs the tables early, while it connects, and the
+            // font configuration only once the application exists.
+            if (load_xlib_locale) {
+                (void)XSupportsLocale();
+            }
+#else
+            (void)load_xlib_locale;
+#endif
+            FcInit();
+        });
     } catch (const std::system_error&) {
         // No thread: Qt reads the configuration itself, as it would
         // without this.

@@ -11,6 +11,12 @@
 // program starts, while the application object connects to the window
 // system, and Qt then finds it read.
 //
+// Where the program will reach X through Xlib (ConnectsThroughXlib), the
+// thread first loads Xlib's tables for the locale: Qt names its hidden
+// clipboard window through Xlib's conversion to the locale's encoding while
+// it connects, and Xlib reads those tables on that first use, on the main
+// thread. Xlib keeps them for the locale, and Qt finds them loaded.
+//
 // Usage, on the main thread:
 //
 //     FontPreload fonts;               // first thing in main
@@ -40,5 +46,13 @@ public:
 private:
     std::thread thread_;
 };
+
+// Whether Qt will reach the display through its X plugin (which uses
+// Xlib), from the environment's QT_QPA_PLATFORM, DISPLAY and
+// WAYLAND_DISPLAY (any of them may be null): a platform asked for by name
+// decides (the first of a ';' list, without its ':' options); otherwise
+// only an X display with no Wayland display beside it, where Qt has no
+// other choice.
+bool ConnectsThroughXlib(const char* platform, const char* display, const char* wayland_display);
 
 } // namespace app

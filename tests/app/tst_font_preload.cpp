@@ -1,7 +1,8 @@
 // The font configuration read on a thread at start-up: the start-up tokens
 // of the desktop keep their values, the thread is waited for however the
-// program ends, and the application finds its fonts in the configuration
-// the thread read.
+// program ends, the thread loads Xlib's locale tables only where Qt will
+// connect through Xlib, and the application finds its fonts in the
+// configuration the thread read.
 //
 // main() starts the way the calculator does: the thread before the
 // application, waited for once the application exists.
@@ -54,6 +55,8 @@ private slots:
     void startupTokensKeepTheirValuesAndGoLast_data();
     void startupTokensKeepTheirValuesAndGoLast();
     void isWaitedForWhenNotFinishedAndWhenFinishedTwice();
+    void connectsThroughXlibFollowsThePlatformAndTheDisplays_data();
+    void connectsThroughXlibFollowsThePlatformAndTheDisplays();
     void theApplicationFindsTheDesignedFaces();
 };
 
@@ -111,6 +114,40 @@ void TestFontPreload::isWaitedForWhenNotFinishedAndWhenFinishedTwice() {
     fonts.Finish();
     fonts.Finish();
     QVERIFY(QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")));
+}
+
+void TestFontPreload::connectsThroughXlibFollowsThePlatformAndTheDisplays_data() {
+    // A null value stands for a variable that is not set, "" for one set
+    // to nothing.
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<bool>("expected");
+    const QByteArray unset;
+    QTest::newRow("X display only") << unset << QByteArray(":0") << unset << true;
+    QTest::newRow("X and Wayland displays") << unset << QByteArray(":0") << QByteArray("wayland-0") << false;
+    QTest::newRow("Wayland display only") << unset << unset << QByteArray("wayland-0") << false;
+    QTest::newRow("Wayland display set to nothing") << unset << QByteArray(":0") << QByteArray("") << true;
+    QTest::newRow("no display") << unset << unset << unset << false;
+    QTest::newRow("platform set to nothing") << QByteArray("") << QByteArray(":0") << unset << true;
+    QTest::newRow("platform xcb, no display yet") << QByteArray("xcb") << unset << unset << true;
+    QTest::newRow("platform xcb beside Wayland") << QByteArray("xcb") << QByteArray(":0") << QByteArray("wayland-0")
+                                                 << true;
+    QTest::newRow("platform xcb with options") << QByteArray("xcb:nograb") << unset << unset << true;
+    QTest::newRow("xcb first of a list") << QByteArray("xcb;wayland") << unset << unset << true;
+    QTest::newRow("wayland first of a list") << QByteArray("wayland;xcb") << QByteArray(":0") << unset << false;
+    QTest::newRow("platform wayland") << QByteArray("wayland") << QByteArray(":0") << unset << false;
+    QTest::newRow("platform offscreen") << QByteArray("offscreen") << QByteArray(":0") << unset << false;
+    QTest::newRow("a name that only starts with xcb") << QByteArray("xcbx") << QByteArray(":0") << unset << false;
+}
+
+void TestFontPreload::connectsThroughXlibFollowsThePlatformAndTheDisplays() {
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(bool, expected);
+    const auto value = [](const QByteArray& text) { return text.isNull() ? nullptr : text.constData(); };
+    QCOMPARE(app::ConnectsThroughXlib(value(platform), value(display), value(waylandDisplay)), expected);
 }
 
 void TestFontPreload::theApplicationFindsTheDesignedFaces() {
