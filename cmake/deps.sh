@@ -8,7 +8,7 @@ run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     fonts-liberation2 fonts-gamaliel
-    libxcb1-dev libfontconfig-dev xdg-utils
+    libxcb1-dev libx11-dev libfontconfig-dev xdg-utils
 )
 # Building the Debian package (cpack), on top of the run packages:
 # dpkg-shlibdeps fills its Depends, and needs file.
