@@ -123,7 +123,7 @@ void TestFontPreload::connectsThroughXlibFollowsThePlatformAndTheDisplays_data()
     QTest::addColumn<QByteArray>("display");
     QTest::addColumn<QByteArray>("waylandDisplay");
     QTest::addColumn<bool>("expected");
-    const QByteArray unset;
+    const QByteArray unset = QByteArray();
     QTest::newRow("X display only") << unset << QByteArray(":0") << unset << true;
     QTest::newRow("X and Wayland displays") << unset << QByteArray(":0") << QByteArray("wayland-0") << false;
     QTest::newRow("Wayland display only") << unset << unset << QByteArray("wayland-0") << false;
