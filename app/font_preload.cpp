@@ -45,6 +45,32 @@ bool IsSet(const char* value) {
     return value != nullptr && *value != '\0';
 }
 
+// Makes Xlib ready to be used from more than one thread, where the program
+// will connect through it; false where it will not, or Xlib cannot. This
+// must come before any other call into Xlib (Qt's X plugin asks for the
+// same, which then changes nothing).
+bool ReadyXlibForThreads() {
+#if CALCULATOR_PRELOAD_XLIB_LOCALE
+    return ConnectsThroughXlib(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                               std::getenv("WAYLAND_DISPLAY")) &&
+           XInitThreads() != 0;
+#else
+    return false;
+#endif
+}
+
+// Loads Xlib's tables for the locale, which Xlib keeps for it, once Xlib
+// has been made ready for threads.
+void LoadXlibLocale(bool xlib_ready) {
+#if CALCULATOR_PRELOAD_XLIB_LOCALE
+    if (xlib_ready) {
+        (void)XSupportsLocale();
+    }
+#else
+    (void)xlib_ready;
+#endif
+}
+
 } // namespace
 
 bool ConnectsThroughXlib(const char* platform, const char* display, const char* wayland_display) {
@@ -73,28 +99,12 @@ FontPreload::FontPreload() {
 #endif
     MoveToEnd("DESKTOP_STARTUP_ID");
     MoveToEnd("XDG_ACTIVATION_TOKEN");
-    bool load_xlib_locale = false;
-#if CALCULATOR_PRELOAD_XLIB_LOCALE
-    load_xlib_locale = ConnectsThroughXlib(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
-                                           std::getenv("WAYLAND_DISPLAY"));
-    if (load_xlib_locale) {
-        // Xlib is used from more than one thread from here on; it must be
-        // made ready for that before any other call into it (Qt's X plugin
-        // asks for the same, which then changes nothing).
-        load_xlib_locale = XInitThreads() != 0;
-    }
-#endif
+    const bool xlib_ready = ReadyXlibForThreads();
     try {
-        thread_ = std::thread([load_xlib_locale] {
-#if CALCULATOR_PRELOAD_XLIB_LOCALE
+        thread_ = std::thread([xlib_ready] {
             // First: Qt needs the tables early, while it connects, and the
             // font configuration only once the application exists.
-            if (load_xlib_locale) {
-                (void)XSupportsLocale();
-            }
-#else
-            (void)load_xlib_locale;
-#endif
+            LoadXlibLocale(xlib_ready);
             FcInit();
         });
     } catch (const std::system_error&) {

@@ -21,9 +21,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QResource>
 #include <QScreen>
 #include <QSet>
-#include <QResource>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -644,7 +644,8 @@ void FrmMainTest::logoDrawnAtOwnSizeFromTopLeft() {
     Control(QStringLiteral("Number(0)"))->setFocus(); // no focus frame over the picture
 
     const qreal ratio = box->devicePixelRatioF();
-    const QImage logo = resources::ReadPixelMap(QString::fromLatin1(ratio > 1.0 ? resources::LogoImage2x : resources::LogoImage));
+    const QImage logo =
+        resources::ReadPixelMap(QString::fromLatin1(ratio > 1.0 ? resources::LogoImage2x : resources::LogoImage));
     QVERIFY(!logo.isNull());
     QCOMPARE(logo.size(), QSize(352, 200) * qRound(ratio));
     const QImage shown = box->grab().toImage();
