@@ -89,14 +89,6 @@ FontPreload::FontPreload() {
     // locale. Set here first, before the thread exists, the application's
     // own setting later changes nothing under the thread.
     std::setlocale(LC_ALL, "");
-#ifdef __GLIBC__
-    // What the thread allocates (the configuration) is kept for the life
-    // of the program. In a heap of the thread's own, the rest of that heap
-    // would stay resident for good as well; one heap for all threads keeps
-    // the memory what it is without the thread. The program's other
-    // threads allocate little.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     MoveToEnd("DESKTOP_STARTUP_ID");
     MoveToEnd("XDG_ACTIVATION_TOKEN");
     const bool xlib_ready = ReadyXlibForThreads();
@@ -120,6 +112,14 @@ FontPreload::~FontPreload() {
 void FontPreload::Finish() {
     if (thread_.joinable()) {
         thread_.join();
+#ifdef __GLIBC__
+        // The thread allocated from a heap of its own, so that it never
+        // waits for the main thread's heap while both allocate. What it
+        // keeps (the configuration) stays there; the pages of what it
+        // freed again (the parsing's buffers) are handed back, so that
+        // the program's memory is what it would be without the thread.
+        malloc_trim(0);
+#endif
     }
 }
 
