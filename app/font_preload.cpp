@@ -113,11 +113,11 @@ void FontPreload::Finish() {
     if (thread_.joinable()) {
         thread_.join();
 #ifdef __GLIBC__
-        // The thread allocated from a heap of its own, so that it never
-        // waits for the main thread's heap while both allocate. What it
-        // keeps (the configuration) stays there; the pages of what it
-        // freed again (the parsing's buffers) are handed back, so that
-        // the program's memory is what it would be without the thread.
+        // The thread allocated from a heap of its own, so that neither
+        // thread waited for the other's allocations. What it keeps (the
+        // configuration) stays there; the pages of what it used only
+        // while reading are handed back, so that its heap adds to the
+        // program's peak memory no more than the one heap did.
         malloc_trim(0);
 #endif
     }
