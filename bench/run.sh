@@ -120,6 +120,7 @@ done
 # ended before the main thread needs the font configuration). Three
 # interleaved rounds.
 instructions() {
+    local file name
     rm -f "$work"/callgrind.*
     "$probe" --timeout 120000 -- valgrind --tool=callgrind --separate-threads=yes \
         --callgrind-out-file="$work/callgrind.%p" "$1" >/dev/null 2>&1 || return 0
