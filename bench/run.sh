@@ -164,10 +164,11 @@ floor_cpu=$(values startup_cpu_ms "$work/floor.txt")
 faces_ms=$(values startup_ms "$work/faces.txt")
 faces_ms_range=$(spread startup_ms "$work/faces.txt")
 faces_cpu=$(values startup_cpu_ms "$work/faces.txt")
-# Millions of instructions to the first frame, median and range: of all
-# threads (column 1 of the counts) or of the main thread (column 2).
+# Millions of instructions to the first frame: of all threads (column 1 of
+# the counts) or of the main thread (column 2); ir_figure gives all
+# threads' median and range.
 mega() { awk -v c="${2:-1}" '{ printf "%.2f\n", $c / 1e6 }' "$1"; }
-ir_figure() { printf '%s (%s)' "$(mega "$1" "${2:-1}" | median)" "$(mega "$1" "${2:-1}" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "%s-%s", low, high; else print "nan" }')"; }
+ir_figure() { printf '%s (%s)' "$(mega "$1" | median)" "$(mega "$1" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "%s-%s", low, high; else print "nan" }')"; }
 floor_ir=$(mega "$work/floor_ir.txt" | median)
 faces_ir=$(mega "$work/faces_ir.txt" | median)
 calc_ir=$(mega "$work/calculator_ir.txt" | median)
