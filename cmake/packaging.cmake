@@ -8,6 +8,9 @@
 #   share/metainfo/<app id>.metainfo.xml          the software centre entry
 #   share/icons/hicolor/<size>/apps/<app id>.*    the icon, 32 to 128 pixels and scalable
 #   share/man/man1/larkspire-calculator.1.gz      the manual page
+#
+# In the Debian package only (the install component "debian", which a
+# plain cmake --install leaves out):
 #   share/doc/larkspire-calculator/copyright      the licence, in Debian's machine-readable form
 #   share/doc/larkspire-calculator/changelog.Debian.gz   the package's changes
 #   share/lintian/overrides/larkspire-calculator  lintian tags that do not apply, with reasons
@@ -102,12 +105,16 @@ if(TARGET ${CALCULATOR_PROGRAM})
     add_custom_target(package_docs ALL DEPENDS ${doc_gz})
     install(FILES "${doc_dir}/${CALCULATOR_PROGRAM}.1.gz"
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # The Debian files belong to the package alone: a from-source install
+    # into a home folder has no use for them.
     install(FILES "${doc_dir}/copyright" "${doc_dir}/changelog.Debian.gz"
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CALCULATOR_PROGRAM})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CALCULATOR_PROGRAM}
+        COMPONENT debian EXCLUDE_FROM_ALL)
     # What lintian is told to leave aside, each with its reason.
     install(FILES "${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME ${CALCULATOR_PROGRAM})
+        RENAME ${CALCULATOR_PROGRAM}
+        COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 
 # --- The Debian package ------------------------------------------------
@@ -131,9 +138,15 @@ string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
+# One package of everything the install rules name, the Debian-only
+# component included.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
 # Folders in the package as Debian wants them (0755), whatever the umask of
 # whoever builds it.
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake")
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_RELEASE "${CALCULATOR_DEBIAN_RELEASE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")

@@ -155,6 +155,15 @@ if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; the
     else
         fail "the installed entry started no window"; cat "$scratch/launched.log" >&2
     fi
+    # The Debian files belong to the package alone.
+    debian_only=$(cd "$prefix" && find share/doc share/lintian -type f 2>/dev/null || true)
+    [ -z "$debian_only" ] && pass "the prefix holds no Debian-only files" ||
+        fail "the prefix install holds Debian-only files: $debian_only"
+    # Removed the way the README says: every file the install manifest names.
+    xargs -d '\n' rm -f -- <"$build/install_manifest.txt"
+    left=$(find "$prefix" -type f)
+    [ -z "$left" ] && pass "the install manifest removes every installed file" ||
+        fail "files left after removing the manifest's: $left"
 else
     cat "$scratch/install.log" >&2; fail "cmake --install into a prefix"
 fi
