@@ -6,8 +6,8 @@ cd "$(dirname "$0")"
 bash cmake/deps.sh run
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$build" --parallel "$(nproc)"
+cmake --preset release
+cmake --build --preset release --parallel "$(nproc)"
 if [ -x "$build/app/larkspire-calculator" ]; then
     exec "$build/app/larkspire-calculator" "$@"
 fi

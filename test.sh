@@ -63,11 +63,9 @@ own_headers="${own_sources}.*\.h$"
 # ---- Stage 1: the ordinary build and every test (g++). The benchmarks are
 # built too (not run), so that they compile and the analysers see them.
 tests() {
-    local build=build/test
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-        -DCALCULATOR_BUILD_BENCH=ON
-    cmake --build "$build" --parallel "$jobs"
-    run_ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+    cmake --preset test
+    cmake --build --preset test --parallel "$jobs"
+    run_ctest --preset test --parallel "$jobs"
 }
 
 # ---- Stage 2: every test again, built with AddressSanitizer and
@@ -75,13 +73,9 @@ tests() {
 # and leaks fail it. The window tests run here too, offscreen: Qt and
 # fontconfig leak nothing there, so no leak is suppressed.
 sanitizers() {
-    local build=build/asan
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-        -DCALCULATOR_SANITIZE=ON
-    cmake --build "$build" --parallel "$jobs"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-    UBSAN_OPTIONS=print_stacktrace=1 \
-        run_ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+    cmake --preset sanitizers
+    cmake --build --preset sanitizers --parallel "$jobs"
+    run_ctest --preset sanitizers --parallel "$jobs"
 }
 
 # ---- Stage 3: the key-sequence fuzzer, for a bounded time. Engine only,
@@ -90,10 +84,8 @@ sanitizers() {
 # and fails the stage.
 fuzzer() {
     local build=build/fuzz
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++ -DCALCULATOR_BUILD_UI=OFF -DBUILD_TESTING=OFF \
-        -DCALCULATOR_FUZZ=ON
-    cmake --build "$build" --parallel "$jobs"
+    cmake --preset fuzzer
+    cmake --build --preset fuzzer --parallel "$jobs"
     mkdir -p "$build/corpus" "$build/artifacts"
     "$build/tests/fuzz/calculator_fuzzer" -max_total_time=60 -max_len=1024 -timeout=30 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" \
