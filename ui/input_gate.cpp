@@ -32,13 +32,12 @@ bool PopupUp() { return QApplication::activePopupWidget() != nullptr; }
 
 bool InputGate::Busy() { return running > 0 || boxesOpen > 0 || PopupUp(); }
 
-bool InputGate::Run(bool closed, const std::function<void()>& handler) {
+void InputGate::Run(bool closed, const std::function<void()>& handler) {
     if (closed || Busy()) {
-        return false;
+        return;
     }
     const Count turn(running);
     handler();
-    return true;
 }
 
 int InputGate::Exec(QDialog& box) {

@@ -35,8 +35,7 @@ namespace ui {
 class InputGate {
 public:
     // Runs the handler as the window's one turn, when the rule allows it.
-    // Returns whether it ran.
-    bool Run(const std::function<void()>& handler) const { return Run(*closed_, handler); }
+    void Run(const std::function<void()>& handler) const { Run(*closed_, handler); }
 
     // Wires a control's click to its handler through the gate: the click
     // runs the handler only when the rule allows it both at the press and
@@ -66,11 +65,10 @@ public:
     // went through shuts this window's gate for good.
     void Close(QCloseEvent* event, const std::function<void(QCloseEvent*)>& close);
 
+private:
     // Whether a handler is running, a box is open or a popup menu is up.
     static bool Busy();
-
-private:
-    static bool Run(bool closed, const std::function<void()>& handler);
+    static void Run(bool closed, const std::function<void()>& handler);
 
     // Shared with the connections, which may outlive the gate while the
     // window's children are deleted.
