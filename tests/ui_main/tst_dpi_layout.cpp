@@ -155,11 +155,10 @@ void tst_dpi_layout::captionsFit() {
     const auto* widget =
         Window(window)->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
     QVERIFY(widget != nullptr);
-    Caption caption;
-    if (const auto* button = qobject_cast<const QPushButton*>(widget))
-        caption = ButtonCaption(*button);
-    else
-        caption = LabelCaption(*qobject_cast<const QLabel*>(widget));
+    const auto* button = qobject_cast<const QPushButton*>(widget);
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    QVERIFY(button != nullptr || label != nullptr);
+    const Caption caption = button != nullptr ? ButtonCaption(*button) : LabelCaption(*label);
     QVERIFY(!caption.text.isEmpty());
 
     const QFontMetrics metrics = widget->fontMetrics();
