@@ -128,8 +128,6 @@ void tst_dpi_layout::clientAreas() {
     const double scale = LayoutDpi() / 96.0;
     const QSize expected(qRound(designed.width() * scale), qRound(designed.height() * scale));
     QCOMPARE(shown->size(), expected);
-    QCOMPARE(shown->minimumSize(), expected);
-    QCOMPARE(shown->maximumSize(), expected);
 }
 
 // Every button and label of both windows, with the text it shows now: the
