@@ -8,7 +8,6 @@
 #include "ui/about/frm_about.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/partner_host.h"
-#include "ui/main/picture_box.h"
 #include "ui/main/readout_label.h"
 
 #include <QApplication>
@@ -77,7 +76,6 @@ private slots:
     void captionsFit();
     void wholeTexts();
     void keypadGrid();
-    void logoGrowsWithTheBox();
 
 private:
     QWidget* Window(const QString& name) const;
@@ -239,24 +237,6 @@ void tst_dpi_layout::keypadGrid() {
     QVERIFY(readout != nullptr && cancelEntry != nullptr);
     QCOMPARE(readout->geometry().left(), main_->findChild<QWidget*>(QStringLiteral("Number(7)"))->x());
     QCOMPARE(readout->geometry().right(), cancelEntry->geometry().right());
-}
-
-// The logo's pixels are pixels of the layout at 96 DPI: it grows with the
-// box, and runs past its right and bottom edges as it does at 96 DPI, so no
-// part of the box shows the window's colour behind the picture.
-void tst_dpi_layout::logoGrowsWithTheBox() {
-    auto* box = main_->findChild<ui::PictureBox*>(QStringLiteral("Picture1"));
-    QVERIFY(box != nullptr);
-    main_->findChild<QWidget*>(QStringLiteral("Number(0)"))->setFocus(); // no focus frame on it
-    const QImage shown = box->grab().toImage();
-    const qreal ratio = shown.devicePixelRatio();
-    const QColor behind = box->palette().color(box->backgroundRole());
-    const QRect inside = box->contentsRect();
-    const auto at = [&](int x, int y) { return shown.pixelColor(qFloor(x * ratio), qFloor(y * ratio)); };
-    for (int x = inside.left(); x <= inside.right(); ++x)
-        QVERIFY2(at(x, inside.bottom()) != behind, qPrintable(QStringLiteral("bottom row, x %1").arg(x)));
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        QVERIFY2(at(inside.right(), y) != behind, qPrintable(QStringLiteral("right column, y %1").arg(y)));
 }
 
 QTEST_MAIN(tst_dpi_layout)

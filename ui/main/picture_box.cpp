@@ -12,9 +12,6 @@ namespace ui {
 
 namespace {
 
-// The logical DPI at which the logo is drawn one of its pixels to a pixel.
-constexpr int PictureDpi = 96;
-
 QAccessibleInterface* PictureBoxFactory(const QString& className, QObject* object) {
     if (className == QLatin1String(PictureBox::staticMetaObject.className())) {
         if (auto* box = qobject_cast<PictureBox*>(object)) {
@@ -60,22 +57,9 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     const QRect inside = contentsRect();
     painter.save();
     painter.setClipRect(inside);
-    // The picture's pixels are pixels of the layout at 96 DPI: at a larger
-    // logical DPI it grows with the box, as it does under Qt's own scaling.
-    const int dpiX = logicalDpiX();
-    const int dpiY = logicalDpiY();
-    // The twice-as-large logo is read only where the screen shows the
-    // picture larger than its pixels.
-    const bool dense = devicePixelRatioF() * dpiX / PictureDpi > 1.0 && !DensePicture().isNull();
-    const QImage& picture = dense ? picture2x_ : picture_;
-    if (dpiX == PictureDpi && dpiY == PictureDpi) {
-        painter.drawImage(inside.topLeft(), picture);
-    } else {
-        const QSizeF size(picture_.width() * dpiX / double{PictureDpi},
-                          picture_.height() * dpiY / double{PictureDpi});
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(inside.topLeft(), size), picture);
-    }
+    // The twice-as-large logo is read only where a high-density screen shows it.
+    const bool dense = devicePixelRatioF() > 1.0 && !DensePicture().isNull();
+    painter.drawImage(inside.topLeft(), dense ? picture2x_ : picture_);
     painter.restore();
     drawFrame(&painter);
     if (hasFocus()) {

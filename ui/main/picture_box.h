@@ -2,9 +2,7 @@
 
 // Picture1: the partner logo in a bordered box. The picture is drawn at its
 // own size from the top-left corner of the box and cut off by the box, never
-// scaled to the box; its pixels are pixels of the layout at 96 DPI, so at a
-// larger logical DPI it is drawn larger with the window. Where the screen
-// shows it larger than its pixels, its twice-as-large rendering is used.
+// scaled; on a high-density screen its twice-as-large rendering is used.
 // The box takes the focus in the tab order but does nothing with keys, so
 // Enter there reaches the window (and its default button).
 //
@@ -23,7 +21,7 @@ class PictureBox : public QFrame {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // The picture at its own size (pixels of the layout at 96 DPI).
+    // The picture at its own size (device-independent pixels).
     QSize PictureSize() const;
 
 protected:
