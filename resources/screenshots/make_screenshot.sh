@@ -9,8 +9,10 @@
 #            (the tree ./run.sh builds; built here when it is missing)
 #   OUT.png  default build/screenshots/windows.png; the README shows
 #            resources/screenshots/windows.png, made by this script
-# Environment: SCALE, the QT_SCALE_FACTOR to show the windows at (default 1;
-# the virtual screen is made twice as large when it is not 1).
+# Environment: SCALE, the QT_SCALE_FACTOR to show the windows at (default 1);
+# DPI, the logical DPI to show them at with Qt's scaling off, as a desktop
+# that asks for larger fonts does (QT_FONT_DPI; default 96). The virtual
+# screen is made twice as large when either is not its default.
 # Needs Xvfb, xdotool, xwininfo and ImageMagick (cmake/deps.sh screenshot
 # installs them). Fails with a message and exit status 1 when a tool is
 # missing, a window does not show, or the picture comes out blank.
@@ -27,7 +29,10 @@ done
 program=${1:-}
 out=${2:-build/screenshots/windows.png}
 scale=${SCALE:-1}
-if [ "$scale" = 1 ]; then screen=1024x768; else screen=2048x1536; fi
+dpi=${DPI:-96}
+if [ "$scale" = 1 ] && [ "$dpi" = 96 ]; then screen=1024x768; else screen=2048x1536; fi
+dpi_settings=()
+if [ "$dpi" != 96 ]; then dpi_settings=(QT_ENABLE_HIGHDPI_SCALING=0 "QT_FONT_DPI=$dpi"); fi
 if [ -z "$program" ]; then
     program=build/release/app/larkspire-calculator
     if [ ! -x "$program" ]; then
@@ -62,7 +67,7 @@ if command -v icewm >/dev/null; then
     sleep 1
 fi
 
-QT_SCALE_FACTOR="$scale" "$program" &
+env "${dpi_settings[@]}" QT_SCALE_FACTOR="$scale" "$program" &
 pids+=("$!")
 main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quenmoor Calculator$' | head -n1 || true)
 [ -n "$main" ] || die "the calculator window did not show"

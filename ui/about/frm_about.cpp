@@ -54,7 +54,8 @@ struct Control {
 };
 
 // Every control of the box, from top to bottom. The separator lines run
-// from x 120 to x 4560 and are one pixel (15 twips) high.
+// from x 120 to x 4560 and are 15 twips high (one pixel at 96 DPI); each
+// draws a line one pixel wide at the top of its place.
 constexpr auto Controls = std::to_array<Control>({
     {Kind::Line, "Line1", "", "", 120, 120, 4440, 15},
     {Kind::Label, "lblMain", "Larkspire Calculator", "", 120, 240, 4455, 495},
@@ -83,6 +84,7 @@ constexpr int HandHotY = 9;
 QFont DialogFont() { return ui::DesignedFont(u"MS Sans Serif", 8.25); }
 
 QWidget* MakeControl(const Control& control, QWidget* parent) {
+    const ui::Twips twips = ui::Twips::Of(*parent);
     const QString caption = QString::fromUtf8(control.caption);
     QWidget* widget = nullptr;
     switch (control.kind) {
@@ -112,7 +114,7 @@ QWidget* MakeControl(const Control& control, QWidget* parent) {
     }
     widget->setObjectName(QString::fromUtf8(control.name));
     widget->setToolTip(QString::fromUtf8(control.toolTip));
-    widget->setGeometry(ui::TwipsRect(control.left, control.top, control.width, control.height));
+    widget->setGeometry(twips.Rect(control.left, control.top, control.width, control.height));
     return widget;
 }
 
@@ -148,7 +150,7 @@ frmAbout::frmAbout()
     setWindowTitle(QStringLiteral("About Mirefield Software"));
     setWindowIcon(ui::CalculatorIcon());
     setFont(DialogFont());
-    setFixedSize(ui::TwipsToPixels(ClientWidthTwips), ui::TwipsToPixels(ClientHeightTwips));
+    setFixedSize(ui::Twips::Of(*this).Size(ClientWidthTwips, ClientHeightTwips));
     setSizeGripEnabled(false);
 
     BuildControls();

@@ -147,7 +147,7 @@ frmMain::frmMain()
                    Qt::WindowCloseButtonHint);
     setWindowTitle(Text(Caption));
     setWindowIcon(ui::CalculatorIcon());
-    setFixedSize(ui::TwipsToPixels(ClientWidth), ui::TwipsToPixels(ClientHeight));
+    setFixedSize(ui::Twips::Of(*this).Size(ClientWidth, ClientHeight));
     setFont(MakeFont(FormFont));
 
     BuildControls();
@@ -184,6 +184,7 @@ void frmMain::BuildControls() {
     Operator = new QButtonGroup(this);
     Operator->setObjectName(QStringLiteral("Operator"));
 
+    const ui::Twips twips = ui::Twips::Of(*this);
     for (const Control& control : Controls) {
         QWidget* widget = nullptr;
         switch (control.kind) {
@@ -231,7 +232,7 @@ void frmMain::BuildControls() {
             break;
         }
         widget->setObjectName(ControlName(control));
-        widget->setGeometry(ui::TwipsRect(control.left, control.top, control.width, control.height));
+        widget->setGeometry(twips.Rect(control.left, control.top, control.width, control.height));
         if (!control.spoken.empty()) {
             widget->setAccessibleName(Text(control.spoken));
         }
