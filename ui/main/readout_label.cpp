@@ -66,8 +66,8 @@ QString ToolTipText(const QString& text) {
 // time a key leaves a readout, its name the readout text. Screen readers
 // speak the text changes of the focused control only, and the focus stays
 // on the keys; a notification that comes into view is spoken wherever the
-// focus is (Orca says "notification 12."). It is the readout's one child,
-// lies where the readout is painted and has no object of its own.
+// focus is (Orca speaks it as "notification 12."). It is the readout's one
+// child, lies where the readout is painted and has no object of its own.
 class ReadoutAnnouncement : public QAccessibleInterface {
 public:
     explicit ReadoutAnnouncement(ReadoutLabel* label) : label_(label) {}
@@ -296,13 +296,15 @@ void ReadoutLabel::SetReadout(const QString& text) {
     if (text != previous) {
         setText(text);
         UpdateShownText();
-        if (QAccessible::isActive()) {
-            SendTextChange(this, previous);
-        }
+    }
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    if (text != previous) {
+        SendTextChange(this, previous);
     }
     // Every readout a key leaves is spoken, a repeated one too ("7 + 7":
-    // the second 7 is heard), once the readout is on screen. While no
-    // screen reader listens, the bridge drops the events.
+    // the second 7 is heard), once the readout is on screen.
     if (isVisible()) {
         Speak(this);
     }
