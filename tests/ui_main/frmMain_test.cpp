@@ -364,11 +364,13 @@ void FrmMainTest::everyKeyHasTheReadoutSpoken() {
     QVERIFY(!notification->state().invisible);
     QVERIFY(notification->text(QAccessible::Description).isEmpty());
 
-    const QStringList keys{"7", "+", "7", "=", "C", "-", ".", "5", "CE"};
-    const QStringList readouts{"7.", "7.", "7.", "14", "0.", "-0.", "-0.", "-0.5", "0."};
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        Click(keys.at(i));
-        QCOMPARE(notification->text(QAccessible::Name), readouts.at(i));
+    // Each key, and the readout it leaves.
+    const QList<std::pair<QString, QString>> steps{
+        {"7", "7."}, {"+", "7."}, {"7", "7."}, {"=", "14"}, {"C", "0."},
+        {"-", "-0."}, {".", "-0."}, {"5", "-0.5"}, {"CE", "0."}};
+    for (const auto& [key, readoutText] : steps) {
+        Click(key);
+        QCOMPARE(notification->text(QAccessible::Name), readoutText);
     }
     // From the keyboard, the focus stays on the key.
     auto* seven = Control<QPushButton>(QStringLiteral("Number(7)"));
