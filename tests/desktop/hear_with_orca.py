@@ -212,27 +212,31 @@ class Desktop:
                 (("speech-dispatcher", self.speechd), ("Orca", self.orca), ("the program", self.program))
                 if process is not None]
 
+    def output(self, name):
+        """A file in the test's folder for a process's own output."""
+        return open(os.path.join(self.folder, f"{name}.out"), "w", encoding="utf-8")
+
     def start(self):
         runtime = self.env["XDG_RUNTIME_DIR"]
         config = os.path.join(self.folder, "speechd")
         write_speech_dispatcher_config(config, os.path.join(self.folder, "speechd-log"))
         socket = os.path.join(runtime, "speech-dispatcher", "speechd.sock")
         self.env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
-        self.speechd = subprocess.Popen(
-            ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
-             "--socket-path", socket],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=die_with_parent)
+        with self.output("speech-dispatcher") as output:
+            self.speechd = subprocess.Popen(
+                ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
+                 "--socket-path", socket],
+                env=self.env, stdout=output, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
         wait_for(lambda: os.path.exists(socket), "speech-dispatcher's socket", START_TIMEOUT,
                  self.processes())
 
         orca_settings = os.path.join(self.env["XDG_DATA_HOME"], "orca")
         write_orca_settings(orca_settings)
         self.log = OrcaLog(os.path.join(self.folder, "orca-debug.log"))
-        self.orca = subprocess.Popen(
-            ["orca", "--user-prefs", orca_settings, "--debug-file", self.log.path],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=die_with_parent)
+        with self.output("orca") as output:
+            self.orca = subprocess.Popen(
+                ["orca", "--user-prefs", orca_settings, "--debug-file", self.log.path],
+                env=self.env, stdout=output, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
         wait_for(lambda: "Screen reader on." in self.log.said(), "Orca to say it is on",
                  START_TIMEOUT, self.processes())
 
@@ -427,7 +431,7 @@ def main():
         status = inner.wait()
         if status != 0:
             keep = True
-            print(f"Orca's log and speech-dispatcher's are kept in {folder}", file=sys.stderr)
+            print(f"The logs of Orca and speech-dispatcher are kept in {folder}", file=sys.stderr)
         return status
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
