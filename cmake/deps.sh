@@ -30,6 +30,10 @@ test_packages=(
     # bus (AT-SPI) in a session bus of its own, on X and on Wayland.
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     weston qt6-wayland
+    # The real screen reader: Orca, speaking through speech-dispatcher
+    # with the espeak-ng voice (played to ALSA's null device, which needs
+    # no sound card), keys typed with xdotool (above).
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 # The benchmarks (bench/run.sh), on top of the run packages.
 bench_packages=(

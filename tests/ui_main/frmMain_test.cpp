@@ -57,6 +57,7 @@ private slots:
     void controls();
     void readoutLook();
     void accessibility();
+    void everyKeyHasTheReadoutSpoken();
     void tabOrderCycle();
     void keys_data();
     void keys();
@@ -341,6 +342,46 @@ void FrmMainTest::accessibility() {
     QAccessibleInterface* host = QAccessible::queryAccessibleInterface(Control(QStringLiteral("Label1")));
     QVERIFY(host != nullptr);
     QCOMPARE(host->text(QAccessible::Name), QString::fromUtf8(build::PartnerHostText));
+}
+
+// The spoken form of the readout: a notification, the readout's one child,
+// where the readout is painted, named with every readout a key leaves, while
+// the focus stays on the key. (That a screen reader speaks it as each key
+// is pressed is heard in tests/desktop: offscreen, Qt sends no events.)
+void FrmMainTest::everyKeyHasTheReadoutSpoken() {
+    QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
+    QVERIFY(readout != nullptr);
+    QCOMPARE(readout->childCount(), 1);
+    QAccessibleInterface* notification = readout->child(0);
+    QVERIFY(notification != nullptr);
+    QVERIFY(notification->isValid());
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->parent(), readout);
+    QCOMPARE(readout->indexOfChild(notification), 0);
+    QVERIFY(readout->rect().contains(notification->rect()));
+    QCOMPARE(readout->childAt(notification->rect().center().x(), notification->rect().center().y()),
+             notification);
+    QVERIFY(!notification->state().invisible);
+    QVERIFY(notification->text(QAccessible::Description).isEmpty());
+
+    // Each key, and the readout it leaves.
+    const QList<std::pair<QString, QString>> steps{
+        {"7", "7."}, {"+", "7."}, {"7", "7."}, {"=", "14"}, {"C", "0."},
+        {"-", "-0."}, {".", "-0."}, {"5", "-0.5"}, {"CE", "0."}};
+    for (const auto& [key, readoutText] : steps) {
+        Click(key);
+        QCOMPARE(notification->text(QAccessible::Name), readoutText);
+    }
+    // From the keyboard, the focus stays on the key.
+    auto* seven = Control<QPushButton>(QStringLiteral("Number(7)"));
+    seven->setFocus();
+    QTest::keyClick(seven, Qt::Key_Space);
+    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("7."));
+    QVERIFY(seven->hasFocus());
+
+    // Hidden with its window, it is no longer in view.
+    window_->hide();
+    QVERIFY(notification->state().invisible);
 }
 
 void FrmMainTest::tabOrderCycle() {

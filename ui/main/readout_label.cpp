@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -61,6 +62,50 @@ QString ToolTipText(const QString& text) {
     return text.left(headEnd) + QChar(0x2026) + Tail(text, ReadoutLabel::ToolTipEnd);
 }
 
+// The spoken form of the readout: a notification that shows itself each
+// time a key leaves a readout, its name the readout text. Screen readers
+// speak the text changes of the focused control only, and the focus stays
+// on the keys; a notification that comes into view is spoken wherever the
+// focus is (Orca speaks it as "notification 12."). It is the readout's one
+// child, lies where the readout is painted and has no object of its own.
+class ReadoutAnnouncement : public QAccessibleInterface {
+public:
+    explicit ReadoutAnnouncement(ReadoutLabel* label) : label_(label) {}
+
+    bool isValid() const override { return !label_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        QAccessibleInterface* readout = parent();
+        return readout != nullptr ? readout->window() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(label_.data()); }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && isValid() ? label_->text() : QString();
+    }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect area = label_->TextArea();
+        return {label_->mapToGlobal(area.topLeft()), area.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !isValid() || !label_->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<ReadoutLabel> label_;
+};
+
 // What screen readers learn of the readout: a label with its spoken name
 // ("Display"), a description of what it shows, and its text through the
 // Text interface (on the Linux bridge the Value of a label is never
@@ -69,7 +114,26 @@ QString ToolTipText(const QString& text) {
 class ReadoutAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ReadoutAccessible(ReadoutLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
+        : QAccessibleWidget(label, QAccessible::StaticText),
+          announcement_(QAccessible::registerAccessibleInterface(new ReadoutAnnouncement(label))) {}
+    ~ReadoutAccessible() override { QAccessible::deleteAccessibleInterface(announcement_); }
+    ReadoutAccessible(const ReadoutAccessible&) = delete;
+    ReadoutAccessible& operator=(const ReadoutAccessible&) = delete;
+    ReadoutAccessible(ReadoutAccessible&&) = delete;
+    ReadoutAccessible& operator=(ReadoutAccessible&&) = delete;
+
+    // The announcement of the readout is its one child.
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::accessibleInterface(announcement_) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child == QAccessible::accessibleInterface(announcement_) ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* announcement = child(0);
+        return announcement != nullptr && announcement->rect().contains(x, y) ? announcement : nullptr;
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) {
@@ -159,6 +223,8 @@ public:
     }
 
 private:
+    QAccessible::Id announcement_;
+
     const ReadoutLabel* Label() const { return static_cast<const ReadoutLabel*>(widget()); }
     QString Readout() const { return Label()->text(); }
     // The part of the readout the label shows after its ellipsis (all of it
@@ -188,12 +254,23 @@ QAccessibleInterface* ReadoutFactory(const QString& className, QObject* object) 
 // Tells screen readers that the readout's text went from previous to the
 // label's text: the Linux bridge sends it as object:text-changed (the old
 // text deleted, the new one inserted).
-void AnnounceNewReadout(ReadoutLabel* label, const QString& previous) {
-    if (!QAccessible::isActive()) {
-        return;
-    }
+void SendTextChange(ReadoutLabel* label, const QString& previous) {
     QAccessibleTextUpdateEvent event(label, 0, previous, label->text());
     QAccessible::updateAccessibility(&event);
+}
+
+// Has the readout spoken: its announcement leaves view and comes back into
+// it, which the Linux bridge sends as object:state-changed:showing.
+void Speak(ReadoutLabel* label) {
+    QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(label);
+    QAccessibleInterface* announcement = readout != nullptr ? readout->child(0) : nullptr;
+    if (announcement == nullptr) {
+        return;
+    }
+    QAccessibleEvent hidden(announcement, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
+    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 } // namespace
@@ -215,13 +292,22 @@ ReadoutLabel::ReadoutLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void ReadoutLabel::SetReadout(const QString& text) {
-    if (text == this->text()) {
+    const QString previous = this->text();
+    if (text != previous) {
+        setText(text);
+        UpdateShownText();
+    }
+    if (!QAccessible::isActive()) {
         return;
     }
-    const QString previous = this->text();
-    setText(text);
-    UpdateShownText();
-    AnnounceNewReadout(this, previous);
+    if (text != previous) {
+        SendTextChange(this, previous);
+    }
+    // Every readout a key leaves is spoken, a repeated one too ("7 + 7":
+    // the second 7 is heard), once the readout is on screen.
+    if (isVisible()) {
+        Speak(this);
+    }
 }
 
 QRect ReadoutLabel::TextArea() const {

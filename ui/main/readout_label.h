@@ -23,7 +23,8 @@ class ReadoutLabel : public QLabel {
 public:
     explicit ReadoutLabel(QWidget* parent = nullptr);
 
-    // Shows text (the whole readout; text() returns it unchanged).
+    // Shows text (the whole readout; text() returns it unchanged), and has
+    // screen readers speak it, even when it is the readout already shown.
     void SetReadout(const QString& text);
     // What the label paints: the text, or its right end after an ellipsis.
     QString ShownText() const;
@@ -52,7 +53,7 @@ private:
 };
 
 // Lets screen readers know the readout by its name, its description and its
-// text, and hear each new readout.
+// text, and speak each readout a key leaves while the focus stays on the key.
 void InstallReadoutAccessibility();
 
 } // namespace ui

@@ -1,0 +1,447 @@
+#!/usr/bin/python3
+"""Runs the real calculator under the real screen reader and checks what it says.
+
+Usage: hear_with_orca.py PROGRAM
+
+Starts, all of its own and in a private temporary folder (home, runtime and
+XDG folders, so that nothing of the user's or of another run is touched): an
+X server (Xvfb -displayfd), a session bus (dbus-run-session, which starts the
+accessibility bus), speech-dispatcher with its espeak-ng voice playing to
+ALSA's null device (no sound card needed), and Orca with its debug log, which
+records every utterance as "SPEECH OUTPUT: '...'". Then it runs the program
+and uses it as a blind user would, from the keyboard: Tab to a key (waiting
+each time until Orca has named the key), Space to press it.
+
+It requires Orca to speak the readout after each key of 7 + 5 =, once per
+key, as "7.", "7.", "5." and "12" (a role word before the number is
+allowed, nothing else), and the same for C, the sign and the point of a
+negative entry, CE and C again; and that the message box of 5 / 0 = is
+spoken with its text. Each utterance of these steps is printed.
+"""
+
+import ctypes
+import json
+import os
+import pty
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import tty
+
+# Upper bounds only: every wait ends as soon as what it waits for is there.
+START_TIMEOUT = 90.0
+STEP_TIMEOUT = 30.0
+# The designed focus order, as Orca names the controls; Tab goes the shorter
+# way round to the next key (Orca's naming of each control on the way is
+# checked against it).
+FOCUS_ORDER = [
+    "Zero push button.", "One push button.", "Two push button.", "Three push button.",
+    "Four push button.", "Five push button.", "Six push button.", "Seven push button.",
+    "Eight push button.", "Nine push button.", "Clear push button.", "Clear entry push button.",
+    "Add push button.", "Subtract push button.", "Multiply push button.", "Divide push button.",
+    "Equals push button.", "Percent push button.", "Decimal point push button.",
+    "About push button.", "Exit push button.", "Partner logo image.",
+]
+
+# What Orca says for a key it echoes, rather than for what the key did.
+KEY_ECHOES = {"tab", "space", "left shift", "shift"}
+
+WINDOW_TITLE = "Quenmoor Calculator"
+DIVIDE_BY_ZERO_TEXT = "Can't divide by zero"
+
+
+def die_with_parent():
+    """Run in a child before it starts: it gets SIGTERM when this script dies,
+    however it dies, so that nothing it started outlives a killed test."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(probe, what, timeout, processes=()):
+    """Polls probe until it returns something true; fails when the time is up
+    or when one of the processes (name, Popen) has ended."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = probe()
+        if found:
+            return found
+        for name, process in processes:
+            if process.poll() is not None:
+                raise Failure(f"{name} ended (status {process.returncode}) while waiting for {what}")
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def stop(process):
+    if process is not None and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+class OrcaLog:
+    """Orca's debug log, read as it is written.
+
+    Orca writes its log through a buffered file unless the file is a
+    terminal: the log goes to a pseudo-terminal in raw mode, whose other end
+    is read here line by line (and copied to a file for a failed run)."""
+
+    UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+
+    def __init__(self, copy_path):
+        self.master, self.slave = pty.openpty()
+        tty.setraw(self.slave)
+        self.path = os.ttyname(self.slave)
+        self.lines = 0
+        self.utterances = []
+        self.spoken_by_server = 0
+        self._lock = threading.Lock()
+        self._copy = open(copy_path, "w", encoding="utf-8")
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            for raw in lines:
+                line = raw.decode("utf-8", errors="replace")
+                self._copy.write(line + "\n")
+                with self._lock:
+                    self.lines += 1
+                    match = self.UTTERANCE.search(line)
+                    if match:
+                        self.utterances.append(match.group(1))
+                    if "SPEECH DISPATCHER: Speaking" in line:
+                        self.spoken_by_server += 1
+            self._copy.flush()
+
+    def said(self, start=0):
+        with self._lock:
+            return list(self.utterances[start:])
+
+    def count(self):
+        with self._lock:
+            return len(self.utterances)
+
+    def close(self):
+        for fd in (self.slave, self.master):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+        self._reader.join(timeout=5)
+        self._copy.close()
+
+
+def write_speech_dispatcher_config(folder, log_folder):
+    """speech-dispatcher's configuration: espeak-ng, played to ALSA's null
+    device, so that it speaks without a sound card."""
+    modules = os.path.join(folder, "modules")
+    os.makedirs(modules)
+    os.makedirs(log_folder)
+    shutil.copy("/etc/speech-dispatcher/modules/espeak-ng.conf", modules)
+    with open(os.path.join(folder, "speechd.conf"), "w", encoding="utf-8") as conf:
+        conf.write(f'LogLevel 3\nLogDir "{log_folder}"\n'
+                   'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
+                   'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                   'DefaultModule espeak-ng\nDefaultLanguage "en"\n')
+
+
+def write_orca_settings(folder):
+    """Orca's settings, so that it starts as a configured screen reader:
+    speech through speech-dispatcher, key echo on, no braille, no sounds."""
+    general = {
+        "firstStart": False,
+        "enableSpeech": True,
+        "speechServerFactory": "speechdispatcherfactory",
+        "enableKeyEcho": True,
+        "enableBraille": False,
+        "enableSound": False,
+    }
+    os.makedirs(folder, exist_ok=True)
+    settings = {
+        "general": general,
+        "profiles": {"default": dict(general, profile=["Default", "default"])},
+        "pronunciations": {},
+        "keybindings": {},
+    }
+    with open(os.path.join(folder, "user-settings.conf"), "w", encoding="utf-8") as conf:
+        json.dump(settings, conf, indent=2)
+
+
+class Desktop:
+    """speech-dispatcher, Orca and the program, inside the session bus."""
+
+    def __init__(self, program, folder):
+        self.folder = folder
+        self.env = dict(os.environ)
+        self.speechd = self.orca = self.program = None
+        self.log = None
+        self.program_path = program
+        # Where the focus is, as an index of FOCUS_ORDER.
+        self.focus = 0
+
+    def processes(self):
+        return [(name, process) for name, process in
+                (("speech-dispatcher", self.speechd), ("Orca", self.orca), ("the program", self.program))
+                if process is not None]
+
+    def output(self, name):
+        """A file in the test's folder for a process's own output."""
+        return open(os.path.join(self.folder, f"{name}.out"), "w", encoding="utf-8")
+
+    def start(self):
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        config = os.path.join(self.folder, "speechd")
+        write_speech_dispatcher_config(config, os.path.join(self.folder, "speechd-log"))
+        socket = os.path.join(runtime, "speech-dispatcher", "speechd.sock")
+        self.env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
+        with self.output("speech-dispatcher") as output:
+            self.speechd = subprocess.Popen(
+                ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
+                 "--socket-path", socket],
+                env=self.env, stdout=output, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        wait_for(lambda: os.path.exists(socket), "speech-dispatcher's socket", START_TIMEOUT,
+                 self.processes())
+
+        orca_settings = os.path.join(self.env["XDG_DATA_HOME"], "orca")
+        write_orca_settings(orca_settings)
+        self.log = OrcaLog(os.path.join(self.folder, "orca-debug.log"))
+        with self.output("orca") as output:
+            self.orca = subprocess.Popen(
+                ["orca", "--user-prefs", orca_settings, "--debug-file", self.log.path],
+                env=self.env, stdout=output, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        wait_for(lambda: "Screen reader on." in self.log.said(), "Orca to say it is on",
+                 START_TIMEOUT, self.processes())
+
+        app_env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        first = self.log.count()
+        self.program = subprocess.Popen([self.program_path], env=app_env,
+                                        preexec_fn=die_with_parent)
+        window = subprocess.run(
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", WINDOW_TITLE],
+            env=self.env, capture_output=True, text=True, timeout=START_TIMEOUT, check=True
+        ).stdout.split()[0]
+        # No window manager: the keyboard goes where the focus is set.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env,
+                       timeout=STEP_TIMEOUT, check=True)
+        # The focus starts on the first key of the focus order.
+        wait_for(lambda: "Zero push button." in self.log.said(first),
+                 "Orca to name the key that has the focus", START_TIMEOUT, self.processes())
+
+    def stop(self):
+        for process in (self.program, self.orca, self.speechd):
+            stop(process)
+        if self.log is not None:
+            self.log.close()
+
+    def key(self, name):
+        subprocess.run(["xdotool", "key", "--clearmodifiers", name], env=self.env,
+                       timeout=STEP_TIMEOUT, check=True)
+
+    def wait_said(self, start, probe, what):
+        return wait_for(lambda: probe(self.log.said(start)), what, STEP_TIMEOUT, self.processes())
+
+    def tab_to(self, name):
+        """Tab (or Shift+Tab, the shorter way) until Orca names the key; every
+        control on the way must be the next of the designed focus order."""
+        wanted = FOCUS_ORDER.index(f"{name} push button.")
+        while self.focus != wanted:
+            forward = (wanted - self.focus) % len(FOCUS_ORDER) <= len(FOCUS_ORDER) // 2
+            expected = (self.focus + (1 if forward else -1)) % len(FOCUS_ORDER)
+            start = self.log.count()
+            self.key("Tab" if forward else "shift+Tab")
+            named = self.wait_said(
+                start, lambda said: [s for s in said if s.strip() not in KEY_ECHOES],
+                f"Orca to name the control after {'Tab' if forward else 'Shift+Tab'}")[0]
+            check(named == FOCUS_ORDER[expected],
+                  f"after {FOCUS_ORDER[self.focus]!r}, Orca named {named!r}, "
+                  f"not {FOCUS_ORDER[expected]!r}")
+            self.focus = expected
+
+    def press(self, readout):
+        """Space on the focused key, and Orca's speech until it has spoken
+        the readout."""
+        start = self.log.count()
+        self.key("space")
+        self.wait_said(start, lambda said: any(speaks_readout(s, readout) for s in said),
+                       f"Orca to speak the readout {readout!r}")
+        return start
+
+
+def speaks_readout(utterance, readout):
+    """The utterance is the readout as shown, with at most a role word before
+    it (and the full stop Orca ends an utterance with)."""
+    pattern = r"(?:[A-Za-z]+ )?" + re.escape(readout) + r"\.?"
+    return re.fullmatch(pattern, utterance.strip()) is not None
+
+
+def hear(desktop):
+    # Each step: the key to Tab to, and the readout it leaves.
+    steps = [
+        ("Seven", "7."), ("Add", "7."), ("Five", "5."), ("Equals", "12"),
+        # A new entry after C: its sign, its point, a digit; CE; and C,
+        # which leaves the readout as it was and is heard all the same.
+        ("Clear", "0."), ("Subtract", "-0."), ("Decimal point", "-0."), ("Five", "-0.5"),
+        ("Clear entry", "0."), ("Clear", "0."),
+    ]
+    marks = []
+    for name, readout in steps:
+        desktop.tab_to(name)
+        marks.append((name, readout, desktop.press(readout)))
+    # The focus moves on, so that Orca has had its say on the last step.
+    desktop.tab_to("Nine")
+    for index, (name, readout, start) in enumerate(marks):
+        end = marks[index + 1][2] if index + 1 < len(marks) else desktop.log.count()
+        said = desktop.log.said(start)[:end - start]
+        # What follows the Space: its echo, the readout, then the focus
+        # utterances of the Tabs to the next key.
+        numbers = [s for s in said if speaks_readout(s, readout)]
+        check(len(numbers) == 1, f"after {name}, Orca spoke the readout {len(numbers)} times: {said}")
+        print(f"  {name:13} Space -> Orca: {said[:said.index(numbers[0]) + 1]}")
+
+    # Division by zero: the message box is spoken with its text, and its
+    # OK button (which has the focus) closes it.
+    for name, readout in (("Five", "5."), ("Divide", "5."), ("Zero", "0.")):
+        desktop.tab_to(name)
+        desktop.press(readout)
+    desktop.tab_to("Equals")
+    start = desktop.log.count()
+    desktop.key("space")
+    said = desktop.wait_said(start, lambda said: any("OK push button" in s for s in said) and said,
+                             "Orca to read the message box up to its OK button")
+    check(any(DIVIDE_BY_ZERO_TEXT.lower() in s.lower() for s in said),
+          f"Orca did not read the message box's text: {said}")
+    print(f"  {'Equals':13} Space -> Orca: {said}")
+    # Closed, the box leaves the readout as it was, which is spoken.
+    start = desktop.log.count()
+    desktop.key("space")
+    said = desktop.wait_said(start, lambda said: any(speaks_readout(s, "5.") for s in said) and said,
+                             "Orca to speak the readout once the box has closed")
+    print(f"  {'OK':13} Space -> Orca: {said}")
+    check(desktop.log.spoken_by_server > 0, "Orca never handed speech to speech-dispatcher")
+
+
+def run_inside_bus(program, folder):
+    desktop = Desktop(program, folder)
+    try:
+        desktop.start()
+        hear(desktop)
+        print("Orca spoke every readout, once for each key, and the message box of 5 / 0 =")
+        return 0
+    except (Failure, subprocess.SubprocessError) as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        if desktop.log is not None:
+            print(f"Orca said: {desktop.log.said()}", file=sys.stderr)
+        return 1
+    finally:
+        desktop.stop()
+
+
+def private_environment(folder):
+    """A home, runtime and XDG folders of the test's own, a settings store in
+    memory and the C locale (so that Orca speaks English and the readout
+    uses the decimal point)."""
+    env = dict(os.environ)
+    for name in ("LANGUAGE", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
+                 "SPEECHD_ADDRESS", "SESSION_MANAGER"):
+        env.pop(name, None)
+    home = os.path.join(folder, "home")
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(home)
+    os.makedirs(runtime, mode=0o700)
+    env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
+               XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+               XDG_CACHE_HOME=os.path.join(home, ".cache"),
+               XDG_STATE_HOME=os.path.join(home, ".local", "state"),
+               GSETTINGS_BACKEND="memory", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    return env
+
+
+def start_x_server(env):
+    """Xvfb on a display number it picks for itself; returns it and the display."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        env=env, pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        preexec_fn=die_with_parent)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + START_TIMEOUT
+    with os.fdopen(read_end, "rb", buffering=0) as reader:
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline or server.poll() is not None:
+                stop(server)
+                raise Failure("the X server did not start")
+            chunk = reader.read(16)
+            if not chunk:
+                stop(server)
+                raise Failure("the X server did not tell its display")
+            number += chunk
+    return server, ":" + number.decode().strip()
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--inside-bus":
+        return run_inside_bus(sys.argv[2], sys.argv[3])
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    program = os.path.abspath(sys.argv[1])
+    # A test run that is stopped still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+
+    folder = tempfile.mkdtemp(prefix="calculator-orca-")
+    server = inner = None
+    keep = False
+    try:
+        env = private_environment(folder)
+        server, display = start_x_server(env)
+        env["DISPLAY"] = display
+        inner = subprocess.Popen(
+            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside-bus",
+             program, folder],
+            env=env, preexec_fn=die_with_parent)
+        status = inner.wait()
+        if status != 0:
+            keep = True
+            print(f"The logs of Orca and speech-dispatcher are kept in {folder}", file=sys.stderr)
+        return status
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        stop(inner)
+        stop(server)
+        if not keep:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
