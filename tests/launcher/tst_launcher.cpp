@@ -97,10 +97,11 @@ tst_launcher::Result tst_launcher::Run(const QByteArrayList& arguments,
         shellArguments << escaped;
     }
     QProcess process;
-    if (path)
+    if (path) {
         environment.insert(QStringLiteral("PATH"), *path);
-    else
+    } else {
         environment.remove(QStringLiteral("PATH"));
+    }
     environment.insert(QStringLiteral("RECORD_ARGS_DIR"), recordDir_->path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
@@ -265,7 +266,7 @@ void tst_launcher::tellsWhyOpenerWasNotFound_data() {
         << "was not found in the folders of PATH (\"/nonexistent/.\")." + package;
     QTest::newRow("quote and line break in a folder")
         << QStringLiteral("/non\"existent\n")
-        << "was not found in the folders of PATH (\"/non\\\"existent\\x0A\")." + package;
+        << R"(was not found in the folders of PATH ("/non\"existent\x0A").)" + package;
 }
 
 // The reason reads as one sentence whatever PATH holds: PATH is shown in

@@ -234,8 +234,8 @@ std::vector<char*> OpenerEnvironment(bool pathGiven, std::string& pathEntry) {
 // Starts xdg-open in "/", whatever folder start.exe was started in, with
 // SIGPIPE back at its default (start.exe ignores it); returns 0 or the
 // error number.
-int StartOpener(pid_t& child, const std::string& opener, char* const arguments[],
-                char* const environment[]) {
+int StartOpener(pid_t& child, const std::string& opener, char* const* arguments,
+                char* const* environment) {
     posix_spawn_file_actions_t actions{};
     int error = posix_spawn_file_actions_init(&actions);
     if (error != 0)
