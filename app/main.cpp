@@ -1,6 +1,7 @@
 // Program start: loads and shows the calculator window, centred on the
 // screen. The program ends when its last window is closed.
 
+#include "app/start_application.h"
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     // the window system.
     app::FontPreload fonts;
 #endif
-    QApplication application(argc, argv);
+    const auto application = app::StartApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
 #if CALCULATOR_PRELOAD_FONTS
     fonts.Finish();

@@ -2,17 +2,24 @@
 # start.exe's message box, on a real display: with an xdg-open that fails,
 # start.exe shows a modal box titled "Link not opened" on a private Xvfb
 # server; Return closes it, and start.exe then ends with xdg-open's status.
-# With an xdg-open that succeeds, no window appears.
+# With an xdg-open that succeeds, no window appears. With standard error a
+# pipe whose reader has gone, the box still appears. Where no thread can be
+# started (a process limit of one or two, as an unprivileged user), start.exe
+# ends at once with its line on standard error and a non-zero status, and
+# shows nothing.
 #
 # Usage: tests/launcher/failure_box_test.sh START_EXE
 set -euo pipefail
 
 start_exe=${1:?usage: $0 START_EXE}
 scratch=$(mktemp -d)
+# What the unprivileged user runs, in a folder of its own that the user can
+# read: the build tree may be closed to it.
+limited=$(mktemp -d -p /tmp)
 xvfb_pid=
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$scratch"
+    rm -rf "$scratch" "$limited"
 }
 trap cleanup EXIT
 fail() { echo "failure box test: FAIL: $*" >&2; exit 1; }
@@ -40,25 +47,80 @@ printf '#!/bin/sh\nexit 4\n' >"$scratch/fails/xdg-open"
 printf '#!/bin/sh\nexit 0\n' >"$scratch/opens/xdg-open"
 chmod 755 "$scratch/fails/xdg-open" "$scratch/opens/xdg-open"
 
+# The start.exe of process $1 shows its box: modal, titled "Link not
+# opened"; Return closes it, and start.exe ends with xdg-open's status 4.
+# $2 says how start.exe was started.
+expect_box() {
+    local pid=$1 how=$2 window status=0
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Link not opened$' 2>/dev/null |
+        head -n1) || true
+    [ -n "$window" ] || { kill "$pid" 2>/dev/null || true; cat "$scratch/stderr" >&2; fail "$how: no message box appeared"; }
+    [ "$(xdotool getwindowpid "$window")" = "$pid" ] || fail "$how: the box does not belong to start.exe"
+    xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "$how: the box is not modal"
+    echo "failure box test: ok: $how: a modal box titled 'Link not opened'"
+    kill -0 "$pid" 2>/dev/null || fail "$how: start.exe ended while its box was shown"
+    xdotool windowfocus --sync "$window" key Return
+    timeout 10 tail --pid="$pid" -f /dev/null || fail "$how: Return did not close the box"
+    wait "$pid" || status=$?
+    [ "$status" -eq 4 ] || fail "$how: start.exe ended with status $status, not xdg-open's 4"
+    echo "failure box test: ok: $how: Return closes it; start.exe ends with status 4"
+}
+
 # xdg-open fails: the box appears, belongs to start.exe and is modal.
 PATH=$scratch/fails "$start_exe" 'http://www.mirefield.example/' 2>"$scratch/stderr" &
+expect_box $! "xdg-open fails"
+
+# Standard error is a pipe that no one reads any more: writing start.exe's
+# line there raises SIGPIPE (at its default, whatever this shell was given),
+# which must not end start.exe before its box. The pipe is a named one,
+# opened for writing while this shell held it open for reading too, and
+# then left with no reader.
+mkfifo "$scratch/gone"
+exec {both}<>"$scratch/gone"
+exec {writer}>"$scratch/gone"
+exec {both}<&-
+env --default-signal=PIPE PATH="$scratch/fails" "$start_exe" 'http://www.mirefield.example/' \
+    2>&"$writer" &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Link not opened$' 2>/dev/null |
-    head -n1) || true
-[ -n "$window" ] || { kill "$pid" 2>/dev/null; cat "$scratch/stderr" >&2; fail "no message box appeared"; }
-[ "$(xdotool getwindowpid "$window")" = "$pid" ] || fail "the box does not belong to start.exe"
-xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the box is not modal"
-echo "failure box test: ok: a modal box titled 'Link not opened'"
-kill -0 "$pid" 2>/dev/null || fail "start.exe ended while its box was shown"
-xdotool windowfocus --sync "$window" key Return
-status=0
-timeout 10 tail --pid="$pid" -f /dev/null || fail "Return did not close the box"
-wait "$pid" || status=$?
-[ "$status" -eq 4 ] || fail "start.exe ended with status $status, not xdg-open's 4"
-echo "failure box test: ok: Return closes it; start.exe ends with status 4"
+exec {writer}>&-
+: >"$scratch/stderr"
+expect_box "$pid" "standard error a pipe with no reader"
 
 # xdg-open succeeds: start.exe ends at once, with no window.
 timeout 10 env PATH="$scratch/opens" "$start_exe" 'http://www.mirefield.example/' ||
     fail "start.exe failed with an xdg-open that succeeds"
 [ -z "$(xdotool search --name '^Link not opened$' 2>/dev/null)" ] || fail "a box appeared on success"
 echo "failure box test: ok: no box when xdg-open succeeds"
+
+# No thread to be had: at a process limit (which counts threads) of one,
+# xdg-open cannot be started either; at two, Qt's thread that reads the
+# display starts, and no other. start.exe must end at once, with its line
+# and a non-zero status of its own, where it would wait for ever on Qt's
+# thread for the session bus. A limit binds no one as root, so root runs
+# the case as nobody. LeakSanitizer's check at the end (the sanitizer
+# build) stops the program's threads from a task of its own, which the
+# limit forbids: it is left out here.
+chmod 755 "$limited"
+cp "$start_exe" "$limited/start.exe"
+cp "$scratch/fails/xdg-open" "$limited/xdg-open"
+chmod 755 "$limited/start.exe" "$limited/xdg-open"
+mkdir -m 700 "$limited/runtime"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+    chown nobody "$limited/runtime"
+fi
+for limit in 1 2; do
+    status=0
+    timeout 30 "${as_user[@]}" env -u LSAN_OPTIONS PATH="$limited" \
+        XDG_RUNTIME_DIR="$limited/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        "$BASH" -c 'ulimit -u "$1" && exec "$2" http://www.mirefield.example/' limit "$limit" \
+        "$limited/start.exe" 2>"$limited/stderr" || status=$?
+    how="a process limit of $limit"
+    [ "$status" -ne 124 ] || fail "$how: start.exe still ran after 30 s"
+    { [ "$status" -ne 0 ] && [ "$status" -lt 128 ]; } || {
+        cat "$limited/stderr" >&2; fail "$how: start.exe ended with status $status"; }
+    grep -q '^start\.exe: The address "http://www\.mirefield\.example/" could not be opened\. ' \
+        <(head -n1 "$limited/stderr") || { cat "$limited/stderr" >&2; fail "$how: no line on standard error"; }
+    echo "failure box test: ok: $how: start.exe ends with status $status and its line"
+done

@@ -3,7 +3,9 @@
 // is replaced by a stand-in that notes its working folder and records its
 // arguments. start.exe runs with Qt's offscreen platform, so its message
 // boxes are not shown; the same text goes to standard error, which is read
-// here (failure_box_test.sh shows the box on a real display).
+// here (failure_box_test.sh shows the box on a real display). With PATH
+// empty or unset, the real xdg-open runs, and hands the address to a
+// recording BROWSER.
 
 #include "tests/support/recorded_calls.h"
 
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 class tst_launcher : public QObject {
     Q_OBJECT
@@ -27,6 +30,10 @@ private slots:
     void refuses();
     void findsOpenerInFullFoldersOnly_data();
     void findsOpenerInFullFoldersOnly();
+    void tellsWhyOpenerWasNotFound_data();
+    void tellsWhyOpenerWasNotFound();
+    void opensWithEmptyOrUnsetPath_data();
+    void opensWithEmptyOrUnsetPath();
     void reportsFailure_data();
     void reportsFailure();
 
@@ -36,8 +43,10 @@ private:
         QByteArray errorOutput;
     };
     // Runs start.exe with these arguments (bytes, passed on unchanged) and
-    // PATH, from the working folder that holds the planted openers.
-    Result Run(const QByteArrayList& arguments, const QString& path);
+    // PATH (none: unset), from the working folder that holds the planted
+    // openers, in this environment.
+    Result Run(const QByteArrayList& arguments, const std::optional<QString>& path,
+               QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
     // Writes an executable shell script.
     static void WriteScript(const QString& file, const QByteArray& body);
     QString OpenerDir() const { return openerDir_->path(); }
@@ -71,7 +80,9 @@ void tst_launcher::init() {
     WriteScript(workDir_->filePath(QStringLiteral("bin/xdg-open")), planted);
 }
 
-tst_launcher::Result tst_launcher::Run(const QByteArrayList& arguments, const QString& path) {
+tst_launcher::Result tst_launcher::Run(const QByteArrayList& arguments,
+                                      const std::optional<QString>& path,
+                                      QProcessEnvironment environment) {
     // QProcess takes text arguments; bytes that are not UTF-8 reach
     // start.exe through the shell's printf, written as octal escapes.
     QStringList shellArguments{
@@ -86,8 +97,11 @@ tst_launcher::Result tst_launcher::Run(const QByteArrayList& arguments, const QS
         shellArguments << escaped;
     }
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PATH"), path);
+    if (path) {
+        environment.insert(QStringLiteral("PATH"), *path);
+    } else {
+        environment.remove(QStringLiteral("PATH"));
+    }
     environment.insert(QStringLiteral("RECORD_ARGS_DIR"), recordDir_->path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
@@ -223,9 +237,88 @@ void tst_launcher::findsOpenerInFullFoldersOnly() {
     } else {
         QCOMPARE(result.exitCode, 127);
         QCOMPARE(calls.size(), 0);
-        QVERIFY2(result.errorOutput.contains("xdg-open, was not found in the folders"),
+        QVERIFY2(result.errorOutput.contains("The desktop's opener, xdg-open, was not "),
                  result.errorOutput.constData());
     }
+}
+
+void tst_launcher::tellsWhyOpenerWasNotFound_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("why"); // the line's end, after the address
+    const QByteArray package = " It comes with the package xdg-utils.";
+    QTest::newRow("absolute folders")
+        << QStringLiteral("/nonexistent:/nonexistent/bin")
+        << "was not found in the folders of PATH (\"/nonexistent:/nonexistent/bin\")." + package;
+    QTest::newRow("an empty entry among them")
+        << QStringLiteral("/nonexistent:")
+        << "was not found in the folders of PATH (\"/nonexistent:\"), of which only the absolute "
+           "ones are searched." + package;
+    QTest::newRow("working folder alone")
+        << QStringLiteral(".")
+        << QByteArray("was not looked for: PATH (\".\") names no absolute folder, and only "
+                      "absolute folders are searched.");
+    QTest::newRow("relative entries alone")
+        << QStringLiteral("::.:bin:./bin")
+        << QByteArray("was not looked for: PATH (\"::.:bin:./bin\") names no absolute folder, "
+                      "and only absolute folders are searched.");
+    QTest::newRow("folder ending in a full stop")
+        << QStringLiteral("/nonexistent/.")
+        << "was not found in the folders of PATH (\"/nonexistent/.\")." + package;
+    QTest::newRow("quote and line break in a folder")
+        << QStringLiteral("/non\"existent\n")
+        << R"(was not found in the folders of PATH ("/non\"existent\x0A").)" + package;
+}
+
+// The reason reads as one sentence whatever PATH holds: PATH is shown in
+// quotes, escaped, and says which of its entries were searched.
+void tst_launcher::tellsWhyOpenerWasNotFound() {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, why);
+    const Result result = Run({"http://www.mirefield.example/"}, path);
+    QCOMPARE(result.exitCode, 127);
+    QCOMPARE(result.errorOutput,
+             "start.exe: The address \"http://www.mirefield.example/\" could not be opened. "
+             "The desktop's opener, xdg-open, " + why + "\n");
+}
+
+void tst_launcher::opensWithEmptyOrUnsetPath_data() {
+    QTest::addColumn<std::optional<QString>>("path");
+    QTest::newRow("empty") << std::optional<QString>(QString());
+    QTest::newRow("unset") << std::optional<QString>();
+}
+
+// With PATH empty or unset, start.exe finds the system's xdg-open in the
+// system folders, and hands those folders to it as its PATH: xdg-open, a
+// shell script, finds the tools it runs, and hands the address to the
+// browser named in BROWSER, which records it and the PATH it was given.
+// No display: xdg-open goes straight to BROWSER.
+void tst_launcher::opensWithEmptyOrUnsetPath() {
+    QFETCH(std::optional<QString>, path);
+    const QString systemFolders = QStringLiteral("/usr/local/bin:/usr/bin:/bin");
+    bool installed = false;
+    for (const QString& folder : systemFolders.split(u':'))
+        installed = installed || QFile::exists(folder + QStringLiteral("/xdg-open"));
+    QVERIFY2(installed, "xdg-open (the package xdg-utils) is needed here");
+    const QString browser = OpenerDir() + QStringLiteral("/browser");
+    WriteScript(browser, "/usr/bin/printenv PATH > \"$RECORD_ARGS_DIR/path\"\n"
+                         "exec '" RECORD_ARGS_PROGRAM "' \"$@\"");
+
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    for (const QString& name : system.keys()) {
+        if (name.endsWith(QStringLiteral("SAN_OPTIONS")))
+            environment.insert(name, system.value(name));
+    }
+    environment.insert(QStringLiteral("BROWSER"), browser);
+    environment.insert(QStringLiteral("HOME"), workDir_->path());
+    const QByteArray address = "http://www.mirefield.example/";
+    const Result result = Run({address}, path, environment);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(test_support::RecordedCalls(recordDir_->path()),
+             QList<QStringList>{QStringList{QString::fromLatin1(address)}});
+    QFile seen(recordDir_->filePath(QStringLiteral("path")));
+    QVERIFY(seen.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(seen.readAll()), systemFolders + u'\n');
 }
 
 void tst_launcher::reportsFailure_data() {
@@ -234,10 +327,10 @@ void tst_launcher::reportsFailure_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("says");
     QTest::newRow("no xdg-open") << QByteArray() << true << 127
-                                 << QByteArray("xdg-open, was not found in the folders");
+                                 << QByteArray("xdg-open, was not found in the folders of PATH");
     QTest::newRow("xdg-open that may not be run")
         << QByteArray("exit 0") << false << 127
-        << QByteArray("xdg-open, was not found in the folders");
+        << QByteArray("xdg-open, was not found in the folders of PATH");
     QTest::newRow("xdg-open that cannot start")
         << QByteArray("#!/nonexistent/interpreter") << true << 127
         << QByteArray("could not be started: No such file or directory");

@@ -15,8 +15,9 @@ namespace launcher {
 void ShowFailureBox(const QString& text);
 
 // Starts Qt's windows and shows the box, when there is a display to show it
-// on: with none (no X or Wayland display, or Qt's offscreen platform) it
-// returns at once, and the line on standard error is all there is.
+// on: with none (no X or Wayland display, or Qt's offscreen platform), or
+// when Qt could not start the threads it needs for the box, it returns at
+// once, and the line on standard error is all there is.
 void ShowFailure(const std::string& text);
 
 } // namespace launcher

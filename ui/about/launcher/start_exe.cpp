@@ -7,13 +7,15 @@
 // xdg-open is named by a full path: it is looked for only in the absolute
 // folders of PATH (empty and relative entries, which would mean the working
 // folder, are passed over), or in a fixed list of system folders when PATH
-// is unset or empty. It is started with "/" as its working folder, and
-// start.exe waits for it.
+// is unset or empty; then xdg-open, a shell script, is given those folders
+// as its PATH, to find the tools it runs. It is started with "/" as its
+// working folder, and start.exe waits for it.
 //
 // Whatever stops the address from being opened (a refused address, no
 // xdg-open, xdg-open failing) is written to standard error and shown to the
 // user in a modal message box, since the calculator that started start.exe
-// has closed by then.
+// has closed by then. A standard error that no one reads (a pipe whose
+// reader has gone) does not stop start.exe before its box.
 //
 // Exit status: 0 when xdg-open opened the address; 2 when the address was
 // refused; 127 when xdg-open could not be found or started; otherwise
@@ -24,11 +26,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -156,6 +160,8 @@ std::string Refusal(std::string_view address) {
     return {};
 }
 
+bool IsAbsolute(std::string_view folder) { return folder.starts_with('/'); }
+
 // The first absolute folder of the list that holds an executable xdg-open,
 // as the full path of that xdg-open; empty when none does.
 std::string FindOpener(std::string_view folders) {
@@ -165,7 +171,7 @@ std::string FindOpener(std::string_view folders) {
         folders.remove_prefix(colon == std::string_view::npos ? folders.size() : colon + 1);
         // An empty or relative entry would be looked up from the working
         // folder: never used.
-        if (!folder.starts_with('/'))
+        if (!IsAbsolute(folder))
             continue;
         std::string candidate(folder);
         if (!candidate.ends_with('/'))
@@ -177,6 +183,80 @@ std::string FindOpener(std::string_view folders) {
             return candidate;
     }
     return {};
+}
+
+// Why xdg-open was not found: which folders were searched, or that PATH
+// names none that is (path: the PATH variable, null when unset).
+std::string NotFoundText(const char* path) {
+    const std::string opener = "The desktop's opener, " + std::string(OpenerName) + ", ";
+    const std::string package = " It comes with the package xdg-utils.";
+    if (path == nullptr || *path == '\0') {
+        return opener + "was not found in the folders " + std::string(SystemFolders)
+               + ", which are searched when PATH is " + (path == nullptr ? "unset" : "empty") + "."
+               + package;
+    }
+    const std::string_view folders = path;
+    const std::string shownPath = "PATH (\"" + Escaped(folders) + "\")";
+    bool anyAbsolute = false;
+    bool allAbsolute = true;
+    for (std::string_view rest = folders;;) {
+        const auto colon = rest.find(':');
+        const bool absolute = IsAbsolute(rest.substr(0, colon));
+        anyAbsolute = anyAbsolute || absolute;
+        allAbsolute = allAbsolute && absolute;
+        if (colon == std::string_view::npos)
+            break;
+        rest.remove_prefix(colon + 1);
+    }
+    if (!anyAbsolute) {
+        return opener + "was not looked for: " + shownPath
+               + " names no absolute folder, and only absolute folders are searched.";
+    }
+    return opener + "was not found in the folders of " + shownPath
+           + (allAbsolute ? "." : ", of which only the absolute ones are searched.") + package;
+}
+
+// start.exe's environment as xdg-open gets it: the same, except that when
+// PATH is unset or empty, it is the folders xdg-open was looked for in
+// (pathEntry, "PATH=..."). The entries point into environ and pathEntry.
+std::vector<char*> OpenerEnvironment(bool pathGiven, std::string& pathEntry) {
+    std::vector<char*> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (pathGiven || !std::string_view(*entry).starts_with("PATH="))
+            entries.push_back(*entry);
+    }
+    if (!pathGiven)
+        entries.push_back(pathEntry.data());
+    entries.push_back(nullptr);
+    return entries;
+}
+
+// Starts xdg-open in "/", whatever folder start.exe was started in, with
+// SIGPIPE back at its default (start.exe ignores it); returns 0 or the
+// error number.
+int StartOpener(pid_t& child, const std::string& opener, char* const* arguments,
+                char* const* environment) {
+    posix_spawn_file_actions_t actions{};
+    int error = posix_spawn_file_actions_init(&actions);
+    if (error != 0)
+        return error;
+    posix_spawnattr_t attributes{};
+    error = posix_spawnattr_init(&attributes);
+    if (error == 0) {
+        sigset_t defaults{};
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+        if (error == 0)
+            error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        if (error == 0)
+            error = posix_spawn_file_actions_addchdir_np(&actions, "/");
+        if (error == 0)
+            error = posix_spawn(&child, opener.c_str(), &actions, &attributes, arguments, environment);
+        posix_spawnattr_destroy(&attributes);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return error;
 }
 
 // What xdg-open's exit status says, in its own manual's terms.
@@ -195,6 +275,9 @@ std::string OpenerStatusText(int status) {
 // main's parameters keep the form the language gives them.
 // cppcheck-suppress constParameter
 int main(int argc, char* argv[]) {
+    // Standard error may be a pipe whose reader has gone: the line written
+    // there is then lost, but start.exe goes on to its box.
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc != 2) {
         return Fail(ExitRefused, "start.exe takes exactly one address, and was given "
                                      + std::to_string(argc - 1)
@@ -208,31 +291,21 @@ int main(int argc, char* argv[]) {
         return Fail(ExitRefused, "The address " + shown + " was not opened: " + why + ".");
 
     const char* pathVariable = std::getenv("PATH");
-    const std::string_view folders =
-        (pathVariable == nullptr || *pathVariable == '\0') ? SystemFolders : pathVariable;
+    const bool pathGiven = pathVariable != nullptr && *pathVariable != '\0';
+    const std::string_view folders = pathGiven ? pathVariable : SystemFolders;
     const std::string opener = FindOpener(folders);
     if (opener.empty()) {
         return Fail(ExitCannotRun, "The address " + shown + " could not be opened.\n\n"
-                                       "The desktop's opener, xdg-open, was not found in the "
-                                       "folders " + Escaped(folders)
-                                       + ". It comes with the package xdg-utils.");
+                                       + NotFoundText(pathVariable));
     }
 
     pid_t child = 0;
     std::string openerArgument(OpenerName);
     std::string addressArgument(address);
     std::array<char*, 3> arguments{openerArgument.data(), addressArgument.data(), nullptr};
-    // xdg-open starts in "/", whatever folder start.exe was started in.
-    posix_spawn_file_actions_t actions{};
-    int spawnError = posix_spawn_file_actions_init(&actions);
-    if (spawnError == 0) {
-        spawnError = posix_spawn_file_actions_addchdir_np(&actions, "/");
-        if (spawnError == 0) {
-            spawnError = posix_spawn(&child, opener.c_str(), &actions, nullptr, arguments.data(),
-                                     environ);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
+    std::string pathEntry = "PATH=" + std::string(SystemFolders);
+    const std::vector<char*> environment = OpenerEnvironment(pathGiven, pathEntry);
+    const int spawnError = StartOpener(child, opener, arguments.data(), environment.data());
     if (spawnError != 0) {
         return Fail(ExitCannotRun, "The address " + shown + " could not be opened.\n\n"
                                        "The desktop's opener " + opener + " could not be started: "

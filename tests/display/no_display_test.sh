@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The calculator started where no display can be opened: no X or Wayland
+# display named, a display that no server answers, a platform Qt does not
+# have. Each ends with exit status 1 and exactly one line on standard
+# error naming DISPLAY and WAYLAND_DISPLAY: no abort, and no core file in
+# the working folder, where core dumps are allowed here.
+#
+# Usage: tests/display/no_display_test.sh PROGRAM
+set -euo pipefail
+
+program=$(realpath "${1:?usage: $0 PROGRAM}")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "no display test: FAIL: $*" >&2; exit 1; }
+
+mkdir -m 700 "$scratch/runtime" "$scratch/work"
+# Core files where the system writes them to the working folder.
+ulimit -c unlimited 2>/dev/null || ulimit -c "$(ulimit -H -c)"
+
+# An X display number and a Wayland socket name that nothing listens on:
+# no socket of that name in the file system or in the abstract namespace.
+number=4242
+while [ -e "/tmp/.X11-unix/X$number" ] || grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix; do
+    number=$((number + 1))
+done
+dead_wayland=no-display-test-$$
+
+said="larkspire-calculator: no display could be opened. Set DISPLAY to a running X display or WAYLAND_DISPLAY to a running Wayland display."
+platform_said="$said QT_QPA_PLATFORM is set, and names the window system to use."
+
+# name | environment (besides HOME and XDG_RUNTIME_DIR) | the line
+cases=(
+    "no display named||$said"
+    "a dead X display|DISPLAY=:$number|$said"
+    "a dead Wayland display|WAYLAND_DISPLAY=$dead_wayland|$said"
+    "dead X and Wayland displays|DISPLAY=:$number WAYLAND_DISPLAY=$dead_wayland|$said"
+    "X asked for, none named|QT_QPA_PLATFORM=xcb|$platform_said"
+    "Wayland asked for, a dead one named|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$dead_wayland|$platform_said"
+    "a platform Qt does not have|QT_QPA_PLATFORM=junk|$platform_said"
+)
+sanitizers=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [ -n "${!name:-}" ] && sanitizers+=("$name=${!name}")
+done
+for row in "${cases[@]}"; do
+    IFS='|' read -r name variables line <<<"$row"
+    read -r -a assignments <<<"$variables"
+    status=0
+    (cd "$scratch/work" && timeout 60 env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch/runtime" \
+        "${sanitizers[@]}" "${assignments[@]}" "$program") >"$scratch/stdout" 2>"$scratch/stderr" ||
+        status=$?
+    [ "$status" -eq 1 ] || { cat "$scratch/stderr" >&2; fail "$name: exit status $status, not 1"; }
+    [ "$(cat "$scratch/stderr")" = "$line" ] && [ "$(wc -l <"$scratch/stderr")" -eq 1 ] || {
+        cat "$scratch/stderr" >&2; fail "$name: standard error is not the one line"; }
+    [ -z "$(ls -A "$scratch/work")" ] || fail "$name: left $(ls -A "$scratch/work") in the working folder"
+    echo "no display test: ok: $name: status 1, \"$line\""
+done
