@@ -20,8 +20,8 @@ namespace {
 // the box. Where none can be started (the user is at the process limit, or
 // the address space is too small for a thread's stack), Qt goes on without
 // them and its first wait for the bus never ends. A thread that returns at
-// once, and is waited for, tells beforehand; its stack, which the C library
-// keeps for the next thread, is then there for Qt's.
+// once, and is waited for, tells beforehand whether the limits leave room
+// for one more; the check runs right before each of Qt's starts.
 bool ThreadCanStart() {
     pthread_t probe{};
     if (pthread_create(&probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
