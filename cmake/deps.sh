@@ -30,6 +30,10 @@ test_packages=(
     # bus (AT-SPI) in a session bus of its own, on X and on Wayland.
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     weston qt6-wayland
+    # The window-manager tests: the program under xfwm4 (with its settings
+    # daemon), openbox and icewm on a private X server, driven and read with
+    # xdotool, wmctrl, xprop and xwininfo; and under weston's X11 backend.
+    xfwm4 xfconf openbox icewm wmctrl x11-utils
 )
 # The benchmarks (bench/run.sh), on top of the run packages.
 bench_packages=(
