@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -15,9 +16,9 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// Watches one window's state, and puts it back when the desktop maximised
-// the window or made it full-screen. The change is undone after the event
-// that reports it, once Qt has taken in the whole change.
+// Watches one window's state and size and puts them back. A change is
+// undone after the event that reports it, once Qt has taken in the whole
+// change.
 class DesignedSize final : public QObject {
 public:
     explicit DesignedSize(QWidget* window) : QObject(window), window_(window) {
@@ -28,9 +29,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::WindowStateChange
-            && (window_->windowState() & Refused))
+        if (watched != window_)
+            return false;
+        if (event->type() == QEvent::WindowStateChange && (window_->windowState() & Refused)) {
+            larger_ = true;
             QMetaObject::invokeMethod(this, &DesignedSize::Normalise, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Resize && OnWayland()) {
+            QMetaObject::invokeMethod(this, &DesignedSize::Shrink, Qt::QueuedConnection);
+        }
         return false;
     }
 
@@ -38,15 +44,32 @@ private:
     // Only the state is put back: the window manager gives the window its
     // size and place from before again. On Wayland the compositor first
     // configures the normal state, and then Qt gives the window the size it
-    // had before; a size of the program's own before that would not match
-    // the maximised state still configured, which ends the program.
+    // had before.
     void Normalise() {
         const Qt::WindowStates state = window_->windowState();
         if (state & Refused)
             window_->setWindowState(state & ~Refused);
     }
 
+    // On Wayland the window can also be made larger in its normal state, by
+    // its frame's edges; it goes back to its designed size. Not while the
+    // compositor may still have the maximised or full-screen state
+    // configured: a size of the program's own would not match it, which ends
+    // the program. That lasts until Qt has given the window its normal size.
+    void Shrink() {
+        const QSize designed = window_->minimumSize();
+        if (window_->windowState() & Refused)
+            return;
+        if (larger_) {
+            larger_ = window_->size() != designed;
+            return;
+        }
+        if (window_->size() != designed)
+            window_->resize(designed);
+    }
+
     QWidget* window_;
+    bool larger_ = false;
 };
 
 } // namespace

@@ -10,7 +10,8 @@
 // designed size. On Wayland a fixed-size window that is asked to maximise
 // commits a size other than the one the compositor configured, which is a
 // protocol error that ends the program; there only the minimum size is the
-// designed size, and the window comes back to it from the maximised state.
+// designed size, and the window comes back to it from the maximised state
+// and from a drag on its frame's edges.
 
 class QWidget;
 

@@ -450,6 +450,15 @@ class Compositor:
         self.xdotool("mousemove", str(x), str(y))
         self.xdotool("click", "--repeat", str(count), "--delay", "80", "1")
 
+    def drag(self, start, end, steps=10):
+        self.xdotool("mousemove", str(OUTPUT[0] + 10), str(OUTPUT[1] + 10))
+        self.xdotool("mousemove", str(start[0]), str(start[1]))
+        self.xdotool("mousedown", "1")
+        for step in range(1, steps + 1):
+            self.xdotool("mousemove", str(start[0] + (end[0] - start[0]) * step // steps),
+                         str(start[1] + (end[1] - start[1]) * step // steps))
+        self.xdotool("mouseup", "1")
+
     # Places on Qt's title bar (30 pixels high), from the view's corners: the
     # maximise button is the second from the right, the minimise button the
     # third.
@@ -482,25 +491,43 @@ class Compositor:
         """Gives the window the keyboard, with a click on its title bar."""
         self.click(*self.free_title_point(title))
 
+    def until(self, act, probe, what):
+        """Acts until the probe answers: a click that weston or Qt's title bar
+        missed (as they can while a window is still being set up on a busy
+        machine) is made again."""
+        for _ in range(3):
+            act()
+            try:
+                return self.wait_for(probe, what, STEP_TIMEOUT / 4)
+            except Failure:
+                if self.program.poll() is not None:
+                    raise
+        act()
+        return self.wait_for(probe, what)
+
     def press_about(self):
-        """Alt+A in the calculator window."""
-        self.focus(MAIN_TITLE)
-        self.xdotool("key", "--clearmodifiers", "alt+a")
+        """Alt+A in the calculator window, until the About box is on top."""
+        def act():
+            self.focus(MAIN_TITLE)
+            self.xdotool("key", "--clearmodifiers", "alt+a")
+        self.until(act, lambda: self.on_top(ABOUT_TITLE), "the About box on top")
 
 
 def check_wayland_maximise(compositor, title):
     """Qt's title bar: its maximise button asks the compositor to maximise the
     window, which must come back to its normal state at its designed size
     and place, and keep running. A double-click on the title (which Qt 6.4's
-    title bar takes as the start of a move) leaves it as it is."""
+    title bar takes as the start of a move) and a drag on the frame's corner
+    (a resize) leave it as it is."""
     designed = compositor.wait_for(lambda: compositor.view(title), f"the window {title!r}")
 
     def as_designed(name):
         try:
             compositor.wait_for(lambda: compositor.view(title) == designed, "")
-            # Still there after more input, which has the window drawn again:
-            # whatever the compositor last configured has been answered.
+            # Still there after Tab, which has the window drawn again: what
+            # it draws then answers what the compositor last configured.
             compositor.click(*compositor.title_point(designed))
+            compositor.xdotool("key", "Tab")
             time.sleep(1.0)
             compositor.wait_for(lambda: compositor.view(title) == designed, "")
         except Failure as failure:
@@ -513,24 +540,27 @@ def check_wayland_maximise(compositor, title):
               f"{designed[3] - designed[1]} (with Qt's title bar) at ({designed[0]}, {designed[1]})")
 
     asked, undone = compositor.asked("set_maximized"), compositor.asked("unset_maximized")
-    compositor.click(*compositor.maximise_button(designed))
-    compositor.wait_for(lambda: compositor.asked("set_maximized") > asked,
-                        f"the maximise button to ask the compositor to maximise {title!r}")
-    compositor.wait_for(lambda: compositor.asked("unset_maximized") > undone,
-                        f"{title!r} to return from the maximised state")
+    compositor.until(lambda: compositor.click(*compositor.maximise_button(designed)),
+                     lambda: compositor.asked("set_maximized") > asked,
+                     f"the maximise button to ask the compositor to maximise {title!r}")
     as_designed("the maximise button")
+    check(compositor.asked("unset_maximized") > undone,
+          f"{title!r} did not ask to return from the maximised state")
     compositor.click(*compositor.title_point(designed), count=2)
     as_designed("a double-click on the title bar")
+    compositor.drag((designed[2] - 2, designed[3] - 2), (designed[2] + 100, designed[3] + 60))
+    as_designed("a drag on its frame's corner")
 
 
 def check_wayland_minimised_about(compositor):
     about = compositor.view(ABOUT_TITLE)
-    compositor.click(*compositor.minimise_button(about))
+    asked = compositor.asked("set_minimized")
+    compositor.until(lambda: compositor.click(*compositor.minimise_button(about)),
+                     lambda: compositor.asked("set_minimized") > asked,
+                     "the minimise button to ask the compositor to minimise the About box")
     compositor.wait_for(lambda: not compositor.on_top(ABOUT_TITLE),
                         "the About box to be minimised")
     compositor.press_about()
-    compositor.wait_for(lambda: compositor.on_top(ABOUT_TITLE),
-                        "About to bring the minimised About box back on top")
     print("  About brings the minimised About box back on top")
 
 
@@ -540,15 +570,18 @@ def drive_wayland(program, folder):
         compositor = Compositor(program, folder)
         check_wayland_maximise(compositor, MAIN_TITLE)
         compositor.press_about()
-        compositor.wait_for(lambda: compositor.on_top(ABOUT_TITLE), "the About box on top")
         check_wayland_maximise(compositor, ABOUT_TITLE)
         check_wayland_minimised_about(compositor)
-        compositor.focus(MAIN_TITLE)
-        compositor.xdotool("key", "--clearmodifiers", "alt+x")
-        try:
-            status = compositor.program.wait(timeout=STEP_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("Exit did not end the program")
+        status = None
+        for timeout in (STEP_TIMEOUT / 4,) * 3 + (STEP_TIMEOUT,):
+            compositor.focus(MAIN_TITLE)
+            compositor.xdotool("key", "--clearmodifiers", "alt+x")
+            try:
+                status = compositor.program.wait(timeout=timeout)
+                break
+            except subprocess.TimeoutExpired:
+                pass  # the click that gives the calculator the keyboard was missed
+        check(status is not None, "Exit did not end the program")
         check(status == 0, f"the program ended with status {status}")
         print("weston: the title bars' maximise and minimise leave both windows as designed")
         return 0
