@@ -31,7 +31,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_)
             return false;
-        if (event->type() == QEvent::WindowStateChange && (window_->windowState() & Refused)) {
+        if (event->type() == QEvent::WindowStateChange
+            && window_->windowState().testAnyFlags(Refused)) {
             larger_ = true;
             QMetaObject::invokeMethod(this, &DesignedSize::Normalise, Qt::QueuedConnection);
         } else if (event->type() == QEvent::Resize && OnWayland()) {
@@ -47,7 +48,7 @@ private:
     // had before.
     void Normalise() {
         const Qt::WindowStates state = window_->windowState();
-        if (state & Refused)
+        if (state.testAnyFlags(Refused))
             window_->setWindowState(state & ~Refused);
     }
 
@@ -58,7 +59,7 @@ private:
     // the program. That lasts until Qt has given the window its normal size.
     void Shrink() {
         const QSize designed = window_->minimumSize();
-        if (window_->windowState() & Refused)
+        if (window_->windowState().testAnyFlags(Refused))
             return;
         if (larger_) {
             larger_ = window_->size() != designed;

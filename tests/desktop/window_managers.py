@@ -239,7 +239,9 @@ class Desktop:
     def sync(self, window, what):
         """Returns once the window manager has handled what was asked of it
         before: it handles requests in order, so once it has set the state
-        asked next (and taken it away again), it has handled the one before."""
+        asked next of the window (and taken it away again), it has handled
+        the one before. The window is another than the one asked before:
+        xfwm4 shows no such state on a full-screen window."""
         self.wmctrl(window, "-b", "add,above")
         self.wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.states(window),
                       f"the window manager to handle {what}")
@@ -296,7 +298,7 @@ def check_minimised_about(desktop, about):
     """About brings a minimised About box back, above the calculator."""
     offered = "_NET_WM_ACTION_MINIMIZE" in desktop.allowed_actions(about)
     desktop.xdotool("windowminimize", str(about))
-    desktop.sync(about, "the request to minimise the About box")
+    desktop.sync(desktop.main, "the request to minimise the About box")
     if offered:
         desktop.wait_for(lambda: desktop.wm_state(about) == "Iconic" and not desktop.mapped(about),
                          "the About box to be minimised")
@@ -313,7 +315,7 @@ def check_minimised_about(desktop, about):
     print("  About brings the minimised About box back, above the calculator")
 
 
-def check_refused_states(desktop, window):
+def check_refused_states(desktop, window, other):
     """The window manager's and the user's requests for a larger window."""
     title = desktop.title(window)
     designed = desktop.geometry(window)
@@ -333,7 +335,7 @@ def check_refused_states(desktop, window):
                           ("a double-click on the title bar", double_click_title)):
         desktop.activate(window)
         request()
-        desktop.sync(window, f"{name} on {title!r}")
+        desktop.sync(other, f"{name} on {title!r}")
 
         def back_as_designed():
             return (not desktop.states(window) & set(REFUSED_STATES)
@@ -605,8 +607,8 @@ def drive(wm, program, folder):
         about = open_about(desktop)
         check_stacking(desktop, about)
         check_minimised_about(desktop, about)
-        check_refused_states(desktop, desktop.main)
-        check_refused_states(desktop, about)
+        check_refused_states(desktop, desktop.main, about)
+        check_refused_states(desktop, about, desktop.main)
         desktop.activate(desktop.main)
         desktop.xdotool("key", "--clearmodifiers", "alt+x")
         try:
