@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The real program under a real X11 window manager: how its two windows stack,
-come back when minimised, and refuse the maximised and full-screen states.
+"""The real program under a real X11 window manager, or natively under weston
+with Qt's own title bars: how its two windows stack, come back when
+minimised, and refuse the maximised and full-screen states.
 
-Usage: window_managers.py xfwm4|openbox|icewm PROGRAM
+Usage: window_managers.py xfwm4|openbox|icewm|weston PROGRAM
 
 The script runs itself again in a session bus of its own (dbus-run-session),
 with HOME and the XDG folders in a temporary folder, so that the window
@@ -23,6 +24,12 @@ reads from the window manager's properties (xprop) and the windows' places
    (wmctrl), and a double-click on the title bar, on each window: the window
    goes back to (or stays in) its normal state, at its designed size and place.
 4. Exit ends the program with status 0.
+
+weston (see Compositor and drive_wayland below): the maximise button of
+each window's title bar, a double-click on its title and a drag on its
+frame's corner leave the program running with the window at its designed
+size and place; the About box minimised with its title bar comes back on
+top with About; Exit ends the program with status 0.
 """
 
 import ctypes
@@ -63,24 +70,15 @@ def check(condition, message):
         raise Failure(message)
 
 
-class Desktop:
-    """The X server, the window manager and the program, and what the test
-    reads and does there."""
+class Programs:
+    """What a test started, in the order it started them, each with its log
+    in the test's folder; and how it waits and acts."""
 
-    def __init__(self, wm, program, folder):
+    def __init__(self, folder):
         self.folder = folder
         self.started = []
         self.program = None
         self.env = dict(os.environ)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.env["DISPLAY"] = self._start_x_server()
-        self.env["QT_QPA_PLATFORM"] = "xcb"
-        self._start_window_manager(wm)
-        self.program = self._start([program], "program")
-        self.main = self.wait_for(lambda: self.window_named(MAIN_TITLE),
-                                  "the calculator window", START_TIMEOUT)
-        self.wait_for(lambda: self.mapped(self.main) and self.frame(self.main),
-                      "the calculator window to be shown and framed", START_TIMEOUT)
 
     def _log(self, name):
         return open(os.path.join(self.folder, f"{name}.log"), "w")
@@ -106,17 +104,6 @@ class Desktop:
                 number += chunk
         return ":" + number.decode().strip()
 
-    def _start_window_manager(self, wm):
-        command = {"xfwm4": ["xfwm4", "--compositor=off"],
-                   "openbox": ["openbox", "--sm-disable"],
-                   "icewm": ["icewm"]}[wm]
-        self.wm = self._start(command, wm)
-        # A window manager announces itself on the root window.
-        self.wait_for(lambda: "window id #" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
-                      f"{wm} to manage the screen", START_TIMEOUT)
-        self.wait_for(lambda: "_NET_CLIENT_LIST_STACKING" in self.xprop("-root", "_NET_SUPPORTED"),
-                      f"{wm} to say what it supports", START_TIMEOUT)
-
     def stop(self):
         for _, process in reversed(self.started):
             if process.poll() is None:
@@ -127,21 +114,9 @@ class Desktop:
                     process.kill()
                     process.wait()
 
-    def print_logs(self):
-        for name, _ in self.started:
-            with open(os.path.join(self.folder, f"{name}.log")) as log:
-                text = log.read().strip()
-            if text:
-                print(f"--- {name}:\n{text}", file=sys.stderr)
-
-    # -- Reading the screen.
-
     def run(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True,
                               timeout=STEP_TIMEOUT).stdout
-
-    def xprop(self, *arguments):
-        return self.run("xprop", *arguments)
 
     def wait_for(self, probe, what, timeout=STEP_TIMEOUT):
         deadline = time.monotonic() + timeout
@@ -155,6 +130,49 @@ class Desktop:
             if time.monotonic() > deadline:
                 raise Failure(f"timed out waiting for {what}")
             time.sleep(0.05)
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env=self.env, check=True, timeout=STEP_TIMEOUT)
+
+
+class Desktop(Programs):
+    """The X server, the window manager and the program, and what the test
+    reads and does there."""
+
+    def __init__(self, wm, program, folder):
+        super().__init__(folder)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["DISPLAY"] = self._start_x_server()
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        self._start_window_manager(wm)
+        self.program = self._start([program], "program")
+        self.main = self.wait_for(lambda: self.window_named(MAIN_TITLE),
+                                  "the calculator window", START_TIMEOUT)
+        self.wait_for(lambda: self.mapped(self.main) and self.frame(self.main),
+                      "the calculator window to be shown and framed", START_TIMEOUT)
+
+    def _start_window_manager(self, wm):
+        command = {"xfwm4": ["xfwm4", "--compositor=off"],
+                   "openbox": ["openbox", "--sm-disable"],
+                   "icewm": ["icewm"]}[wm]
+        self.wm = self._start(command, wm)
+        # A window manager announces itself on the root window.
+        self.wait_for(lambda: "window id #" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
+                      f"{wm} to manage the screen", START_TIMEOUT)
+        self.wait_for(lambda: "_NET_CLIENT_LIST_STACKING" in self.xprop("-root", "_NET_SUPPORTED"),
+                      f"{wm} to say what it supports", START_TIMEOUT)
+
+    def print_logs(self):
+        for name, _ in self.started:
+            with open(os.path.join(self.folder, f"{name}.log")) as log:
+                text = log.read().strip()
+            if text:
+                print(f"--- {name}:\n{text}", file=sys.stderr)
+
+    # -- Reading the screen.
+
+    def xprop(self, *arguments):
+        return self.run("xprop", *arguments)
 
     def window_named(self, title):
         """The program's one managed window with this title, or None."""
@@ -228,9 +246,6 @@ class Desktop:
         return upper in stack and lower in stack and stack.index(upper) < stack.index(lower)
 
     # -- Acting on it.
-
-    def xdotool(self, *arguments):
-        subprocess.run(["xdotool", *arguments], env=self.env, check=True, timeout=STEP_TIMEOUT)
 
     def wmctrl(self, window, *arguments):
         subprocess.run(["wmctrl", "-i", "-r", hex(window), *arguments], env=self.env,
@@ -364,7 +379,7 @@ startup-animation=none
 OUTPUT = (1000, 700)
 
 
-class Compositor:
+class Compositor(Programs):
     """weston on its X11 backend in a private X server, so that the test can
     point and click in it (xdotool on the compositor's window), and the
     program natively on it, with no X server of its own (no DISPLAY). weston
@@ -373,11 +388,8 @@ class Compositor:
     it asked of the compositor."""
 
     def __init__(self, program, folder):
-        self.folder = folder
-        self.started = []
-        self.program = None
-        self.env = dict(os.environ)
-        self.env["DISPLAY"] = Desktop._start_x_server(self, (OUTPUT[0] + 40, OUTPUT[1] + 40))
+        super().__init__(folder)
+        self.env["DISPLAY"] = self._start_x_server((OUTPUT[0] + 40, OUTPUT[1] + 40))
         runtime = os.environ["XDG_RUNTIME_DIR"]
         socket = f"calculator-test-{os.getpid()}"
         config = os.path.join(folder, "weston.ini")
@@ -400,12 +412,6 @@ class Compositor:
         self.started.append(("program", self.program))
         self.main_view = self.wait_for(lambda: self.view(MAIN_TITLE), "the calculator window",
                                        START_TIMEOUT)
-
-    _log = Desktop._log
-    _start = Desktop._start
-    stop = Desktop.stop
-    wait_for = Desktop.wait_for
-    xdotool = Desktop.xdotool
 
     def print_logs(self):
         for name, _ in self.started:
