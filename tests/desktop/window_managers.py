@@ -410,8 +410,7 @@ class Compositor(Programs):
             stdout=subprocess.DEVNULL, stderr=open(self.program_log, "w"),
             preexec_fn=die_with_parent)
         self.started.append(("program", self.program))
-        self.main_view = self.wait_for(lambda: self.view(MAIN_TITLE), "the calculator window",
-                                       START_TIMEOUT)
+        self.wait_for(lambda: self.view(MAIN_TITLE), "the calculator window", START_TIMEOUT)
 
     def print_logs(self):
         for name, _ in self.started:
