@@ -34,6 +34,10 @@ test_packages=(
     # with the espeak-ng voice (played to ALSA's null device, which needs
     # no sound card), keys typed with xdotool (above).
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+    # The window-manager tests: the program under xfwm4 (with its settings
+    # daemon), openbox and icewm on a private X server, driven and read with
+    # xdotool, wmctrl, xprop and xwininfo; and under weston's X11 backend.
+    xfwm4 xfconf openbox icewm wmctrl x11-utils
 )
 # The benchmarks (bench/run.sh), on top of the run packages.
 bench_packages=(

@@ -1,7 +1,9 @@
 // The About box beside the calculator window, offscreen with real widgets:
-// opened by About, brought forward by a second click, unloaded alone by its
-// own Exit and close box, surviving the main window's close box, closed by
-// the main window's Exit, and ending the program through a link.
+// opened by About, brought forward by a second click (minimised or not),
+// unloaded alone by its own Exit and close box, surviving the main window's
+// close box, closed by the main window's Exit, and ending the program
+// through a link; both windows refusing the maximised and full-screen
+// states.
 
 #include "tests/support/link_rows.h"
 #include "tests/support/message_boxes.h"
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +57,10 @@ private slots:
 
     void aboutOpensModelessBox();
     void secondClickOnlyRaises();
+    void secondAboutRestoresMinimisedBox_data();
+    void secondAboutRestoresMinimisedBox();
+    void windowsRefuseLargerStates_data();
+    void windowsRefuseLargerStates();
     void exitOfBoxUnloadsBoxAlone_data();
     void exitOfBoxUnloadsBoxAlone();
     void reopenedBoxIsLoadedAfresh();
@@ -146,6 +153,61 @@ void tst_about_lifecycle::secondClickOnlyRaises() {
     QCOMPARE(OpenAboutBoxes().front(), box.data());
     QCOMPARE(text->toPlainText(), QStringLiteral("typed"));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(box.data()), 2000);
+}
+
+void tst_about_lifecycle::secondAboutRestoresMinimisedBox_data() {
+    QTest::addColumn<bool>("accessKey"); // else a click on About
+    QTest::newRow("About") << false;
+    QTest::newRow("Alt+A") << true;
+}
+
+void tst_about_lifecycle::secondAboutRestoresMinimisedBox() {
+    QFETCH(bool, accessKey);
+    QPointer<frmAbout> box = ClickAbout();
+    QVERIFY(box);
+    box->showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(box->isMinimized(), 2000);
+    main_->activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main_.data(), 2000);
+
+    if (accessKey) {
+        QTest::keyClick(main_, Qt::Key_A, Qt::AltModifier);
+    } else {
+        QTest::mouseClick(Button(main_, "cmdAbout"), Qt::LeftButton);
+    }
+    QCOMPARE(OpenAboutBoxes().size(), 1);
+    QCOMPARE(OpenAboutBoxes().front(), box.data());
+    QTRY_VERIFY_WITH_TIMEOUT(!box->isMinimized(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(box.data()), 2000);
+    QCOMPARE(box->size(), QSize(313, 260));
+}
+
+// The state a window manager or the user asks for: the window goes back to
+// its normal state, at its designed size and place.
+void tst_about_lifecycle::windowsRefuseLargerStates_data() {
+    QTest::addColumn<bool>("about"); // else the calculator window
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("calculator maximised") << false << Qt::WindowMaximized;
+    QTest::newRow("calculator full screen") << false << Qt::WindowFullScreen;
+    QTest::newRow("About box maximised") << true << Qt::WindowMaximized;
+    QTest::newRow("About box full screen") << true << Qt::WindowFullScreen;
+}
+
+void tst_about_lifecycle::windowsRefuseLargerStates() {
+    QFETCH(bool, about);
+    QFETCH(Qt::WindowState, state);
+    QWidget* window = main_;
+    if (about) {
+        window = ClickAbout();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    const QRect designed = window->geometry();
+    window->setWindowState(state);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen),
+                              Qt::WindowStates(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), designed, 2000);
+    QCOMPARE(window->minimumSize(), designed.size());
 }
 
 void tst_about_lifecycle::exitOfBoxUnloadsBoxAlone_data() {

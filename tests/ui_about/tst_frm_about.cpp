@@ -151,7 +151,9 @@ void tst_frm_about::windowProperties() {
     OpenBox();
     QCOMPARE(about_->windowTitle(), QStringLiteral("About Mirefield Software"));
     QCOMPARE(about_->parent(), nullptr);
-    QCOMPARE(about_->windowType(), Qt::Dialog);
+    // To the window manager an ordinary window: a dialog without an owner
+    // is kept above every window of the program.
+    QCOMPARE(about_->windowType(), Qt::Window);
     QVERIFY(about_->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(!about_->isModal());
 

@@ -10,6 +10,7 @@
 #include "ui/fonts.h"
 #include "ui/icon.h"
 #include "ui/twips.h"
+#include "ui/window_states.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -138,7 +139,7 @@ QCursor HandCursor() {
 } // namespace
 
 frmAbout::frmAbout()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       launcherPath_(ui::LauncherPath()),
       clock_(&QDateTime::currentDateTime) {
@@ -151,6 +152,7 @@ frmAbout::frmAbout()
     setWindowIcon(ui::CalculatorIcon());
     setFont(DialogFont());
     setFixedSize(ui::Twips::Of(*this).Size(ClientWidthTwips, ClientHeightTwips));
+    ui::KeepDesignedSize(this);
     setSizeGripEnabled(false);
 
     BuildControls();

@@ -6,8 +6,10 @@
 // then close the program.
 //
 // The box has no owner: the main window stays usable beside it, and
-// closing the main window leaves it running. It deletes itself when it is
-// closed, so every opening loads it afresh.
+// closing the main window leaves it running. To the window manager it is
+// an ordinary top-level window, not a dialog, so it stacks like any other:
+// a dialog without an owner is kept above every window of the program. It
+// deletes itself when it is closed, so every opening loads it afresh.
 
 #include "ui/input_gate.h"
 

@@ -8,6 +8,7 @@
 #include "ui/main/picture_box.h"
 #include "ui/main/readout_label.h"
 #include "ui/twips.h"
+#include "ui/window_states.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -148,6 +149,7 @@ frmMain::frmMain()
     setWindowTitle(Text(Caption));
     setWindowIcon(ui::CalculatorIcon());
     setFixedSize(ui::Twips::Of(*this).Size(ClientWidth, ClientHeight));
+    ui::KeepDesignedSize(this);
     setFont(MakeFont(FormFont));
 
     BuildControls();
@@ -352,18 +354,21 @@ void frmMain::CancelEntry_Click() {
 }
 
 // Shows the About box beside this window, without an owner. While it is
-// loaded a second click only brings it forward; a box that was closed but
-// is not yet deleted is unloaded, and a fresh one is loaded.
+// loaded a second click only brings it back and forward, minimised or not;
+// a box that was closed but is not yet deleted is unloaded, and a fresh one
+// is loaded.
 void frmMain::cmdAbout_Click() {
     if (about_ && about_->isVisible()) {
-        about_->raise();
-        about_->activateWindow();
+        ui::BringBack(about_);
         return;
     }
     about_ = new frmAbout;
     // A followed link ends the program: the box has closed, this window too.
     connect(about_, &frmAbout::LinkFollowed, this, &frmMain::close);
     about_->show();
+    // A window manager may leave a new window of a program that has the
+    // focus without it; the box opens active, as a dialog does.
+    about_->activateWindow();
 }
 
 void frmMain::cmdExit_Click() {

@@ -1,0 +1,671 @@
+#!/usr/bin/python3
+"""The real program under a real X11 window manager, or natively under weston
+with Qt's own title bars: how its two windows stack, come back when
+minimised, and refuse the maximised and full-screen states.
+
+Usage: window_managers.py xfwm4|openbox|icewm|weston PROGRAM
+
+The script runs itself again in a session bus of its own (dbus-run-session),
+with HOME and the XDG folders in a temporary folder, so that the window
+manager (and xfwm4's settings daemon, started over that bus) reads and writes
+nothing of the user's and runs side by side with other tests. It starts a
+private X server (Xvfb -displayfd), the window manager and the program, and
+drives them the way a user does, with xdotool and wmctrl; what it checks it
+reads from the window manager's properties (xprop) and the windows' places
+(xwininfo).
+
+1. About opens the About box above the calculator; a click on the
+   calculator's title bar raises the calculator above the box. The box is out
+   of the taskbar, and the window manager offers it neither minimise nor
+   maximise.
+2. The About box minimised (as a window manager's menu does, where it offers
+   to), About (Alt+A) brings it back, above the calculator and active.
+3. A full-screen request and a maximise request of the window manager
+   (wmctrl), and a double-click on the title bar, on each window: the window
+   goes back to (or stays in) its normal state, at its designed size and place.
+4. Exit ends the program with status 0.
+
+weston (see Compositor and drive_wayland below): the maximise button of
+each window's title bar, a double-click on its title and a drag on its
+frame's corner leave the program running with the window at its designed
+size and place; the About box minimised with its title bar comes back on
+top with About; Exit ends the program with status 0.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+START_TIMEOUT = 60.0
+# Upper bounds only: every wait ends as soon as what it waits for is there.
+STEP_TIMEOUT = 20.0
+SCREEN = (1280, 1024)
+
+MAIN_TITLE = "Quenmoor Calculator"
+ABOUT_TITLE = "About Mirefield Software"
+DESIGNED_SIZE = {MAIN_TITLE: (517, 215), ABOUT_TITLE: (313, 260)}
+REFUSED_STATES = ("_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
+                  "_NET_WM_STATE_MAXIMIZED_HORZ")
+
+
+def die_with_parent():
+    """Run in a child before it starts: it gets SIGTERM when this script dies,
+    however it dies, so nothing it started outlives a killed test."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Programs:
+    """What a test started, in the order it started them, each with its log
+    in the test's folder; and how it waits and acts."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.started = []
+        self.program = None
+        self.env = dict(os.environ)
+
+    def _log(self, name):
+        return open(os.path.join(self.folder, f"{name}.log"), "w")
+
+    def _start(self, command, name, **kwargs):
+        process = subprocess.Popen(command, env=self.env, stdout=self._log(name),
+                                   stderr=subprocess.STDOUT, preexec_fn=die_with_parent, **kwargs)
+        self.started.append((name, process))
+        return process
+
+    def _start_x_server(self, size=SCREEN):
+        read_end, write_end = os.pipe()
+        self._start(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                     "-screen", "0", f"{size[0]}x{size[1]}x24"], "xvfb", pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + START_TIMEOUT
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            while not number.endswith(b"\n"):
+                check(time.monotonic() < deadline, "timed out waiting for the X server")
+                chunk = pipe.read(16)
+                check(chunk, "the X server did not start")
+                number += chunk
+        return ":" + number.decode().strip()
+
+    def stop(self):
+        for _, process in reversed(self.started):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+    def run(self, *command):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True,
+                              timeout=STEP_TIMEOUT).stdout
+
+    def wait_for(self, probe, what, timeout=STEP_TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while True:
+            found = probe()
+            if found:
+                return found
+            if self.program is not None and self.program.poll() is not None:
+                raise Failure(f"the program ended (status {self.program.returncode}) "
+                              f"while waiting for {what}")
+            if time.monotonic() > deadline:
+                raise Failure(f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env=self.env, check=True, timeout=STEP_TIMEOUT)
+
+
+class Desktop(Programs):
+    """The X server, the window manager and the program, and what the test
+    reads and does there."""
+
+    def __init__(self, wm, program, folder):
+        super().__init__(folder)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["DISPLAY"] = self._start_x_server()
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        self._start_window_manager(wm)
+        self.program = self._start([program], "program")
+        self.main = self.wait_for(lambda: self.window_named(MAIN_TITLE),
+                                  "the calculator window", START_TIMEOUT)
+        self.wait_for(lambda: self.mapped(self.main) and self.frame(self.main),
+                      "the calculator window to be shown and framed", START_TIMEOUT)
+
+    def _start_window_manager(self, wm):
+        command = {"xfwm4": ["xfwm4", "--compositor=off"],
+                   "openbox": ["openbox", "--sm-disable"],
+                   "icewm": ["icewm"]}[wm]
+        self.wm = self._start(command, wm)
+        # A window manager announces itself on the root window.
+        self.wait_for(lambda: "window id #" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
+                      f"{wm} to manage the screen", START_TIMEOUT)
+        self.wait_for(lambda: "_NET_CLIENT_LIST_STACKING" in self.xprop("-root", "_NET_SUPPORTED"),
+                      f"{wm} to say what it supports", START_TIMEOUT)
+
+    def print_logs(self):
+        for name, _ in self.started:
+            with open(os.path.join(self.folder, f"{name}.log")) as log:
+                text = log.read().strip()
+            if text:
+                print(f"--- {name}:\n{text}", file=sys.stderr)
+
+    # -- Reading the screen.
+
+    def xprop(self, *arguments):
+        return self.run("xprop", *arguments)
+
+    def window_named(self, title):
+        """The program's one managed window with this title, or None."""
+        for window in self.client_list("_NET_CLIENT_LIST"):
+            if self.title(window) == title:
+                return window
+        return None
+
+    def client_list(self, which="_NET_CLIENT_LIST_STACKING"):
+        """The managed windows, in the order the window manager lists them:
+        bottom to top for _NET_CLIENT_LIST_STACKING (which xfwm4 sets only
+        once it has stacked windows), in the order they came for
+        _NET_CLIENT_LIST."""
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", self.xprop("-root", which))]
+
+    def title(self, window):
+        match = re.search(r'= "(.*)"', self.xprop("-id", str(window), "WM_NAME"))
+        return match.group(1) if match else None
+
+    def states(self, window):
+        return set(re.findall(r"_NET_WM_STATE_\w+", self.xprop("-id", str(window), "_NET_WM_STATE")))
+
+    def allowed_actions(self, window):
+        return set(re.findall(r"_NET_WM_ACTION_\w+",
+                              self.xprop("-id", str(window), "_NET_WM_ALLOWED_ACTIONS")))
+
+    def wm_state(self, window):
+        match = re.search(r"window state: (\w+)", self.xprop("-id", str(window), "WM_STATE"))
+        return match.group(1) if match else None
+
+    def mapped(self, window):
+        return "IsViewable" in self.run("xwininfo", "-id", str(window))
+
+    def frame(self, window):
+        """The window manager's frame around the window: left, right, top, bottom."""
+        numbers = re.findall(r"\d+", self.xprop("-id", str(window), "_NET_FRAME_EXTENTS")
+                             .partition("=")[2])
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
+
+    def geometry(self, window):
+        """The client area's place on the screen and its size."""
+        text = self.run("xwininfo", "-id", str(window))
+        values = [re.search(rf"{label}:\s+(-?\d+)", text) for label in
+                  ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+        return tuple(int(v.group(1)) for v in values) if all(values) else None
+
+    def active(self):
+        match = re.search(r"window id # (0x[0-9a-f]+)", self.xprop("-root", "_NET_ACTIVE_WINDOW"))
+        return int(match.group(1), 16) if match else None
+
+    def frame_window(self, window):
+        """The child of the root window that holds the window: the window
+        manager's frame around it."""
+        root = re.search(r"Root window id: (0x[0-9a-f]+)",
+                         self.run("xwininfo", "-children", "-id", str(window))).group(1)
+        while True:
+            match = re.search(r"Parent window id: (0x[0-9a-f]+)",
+                              self.run("xwininfo", "-tree", "-id", str(window)))
+            if not match or match.group(1) == root:
+                return window
+            window = int(match.group(1), 16)
+
+    def above(self, upper, lower):
+        """Whether upper is stacked above lower on the screen. This is the X
+        server's own stacking of the frames: icewm does not bring its
+        _NET_CLIENT_LIST_STACKING up to date when a click raises a window."""
+        # xwininfo lists the root's children from the top down.
+        stack = [int(w, 16) for w in re.findall(r"^\s+(0x[0-9a-f]+)",
+                                                  self.run("xwininfo", "-root", "-children"), re.M)]
+        upper, lower = self.frame_window(upper), self.frame_window(lower)
+        return upper in stack and lower in stack and stack.index(upper) < stack.index(lower)
+
+    # -- Acting on it.
+
+    def wmctrl(self, window, *arguments):
+        subprocess.run(["wmctrl", "-i", "-r", hex(window), *arguments], env=self.env,
+                       check=True, timeout=STEP_TIMEOUT)
+
+    def sync(self, window, what):
+        """Returns once the window manager has handled what was asked of it
+        before: it handles requests in order, so once it has set the state
+        asked next of the window (and taken it away again), it has handled
+        the one before. The window is another than the one asked before:
+        xfwm4 shows no such state on a full-screen window."""
+        self.wmctrl(window, "-b", "add,above")
+        self.wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.states(window),
+                      f"the window manager to handle {what}")
+        self.wmctrl(window, "-b", "remove,above")
+        self.wait_for(lambda: "_NET_WM_STATE_ABOVE" not in self.states(window),
+                      f"the window manager to handle {what}")
+
+    def activate(self, window):
+        self.xdotool("windowactivate", str(window))
+        self.wait_for(lambda: self.active() == window, f"{self.title(window)!r} to be active")
+
+    def press_about(self):
+        """Alt+A in the calculator window."""
+        self.activate(self.main)
+        self.xdotool("key", "--clearmodifiers", "alt+a")
+
+    def title_bar_point(self, window, fraction):
+        """A point on the window's title bar, fraction of its width from the left."""
+        x, y, width, _ = self.geometry(window)
+        _, _, top, _ = self.frame(window)
+        return x + int(width * fraction), y - top // 2
+
+
+def open_about(desktop):
+    desktop.press_about()
+    about = desktop.wait_for(lambda: desktop.window_named(ABOUT_TITLE), "the About box")
+    desktop.wait_for(lambda: desktop.mapped(about) and desktop.above(about, desktop.main)
+                     and desktop.active() == about,
+                     "the About box to show above the calculator and be active")
+    return about
+
+
+def check_stacking(desktop, about):
+    """A click on the calculator's title bar raises it above the About box."""
+    check("_NET_WM_STATE_SKIP_TASKBAR" in desktop.states(about),
+          f"the About box is in the taskbar: {sorted(desktop.states(about))}")
+    offered = desktop.allowed_actions(about) & {
+        "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
+    check(not offered, f"the window manager offers the About box {sorted(offered)}")
+    # Left of the About box, which is centred over the calculator, and clear
+    # of the window menu at the title bar's left end.
+    x, y = desktop.title_bar_point(desktop.main, 0.12)
+    about_x, _, _, _ = desktop.geometry(about)
+    about_left, _, _, _ = desktop.frame(about)
+    check(x < about_x - about_left, "the About box covers the calculator's title bar")
+    desktop.xdotool("mousemove", str(x), str(y), "click", "1")
+    desktop.wait_for(lambda: desktop.above(desktop.main, about),
+                     "a click on the calculator's title bar to raise it above the About box")
+    desktop.wait_for(lambda: desktop.active() == desktop.main, "the calculator to be active")
+    print("  a click on the calculator's title bar raises it above the About box")
+
+
+def check_minimised_about(desktop, about):
+    """About brings a minimised About box back, above the calculator."""
+    offered = "_NET_WM_ACTION_MINIMIZE" in desktop.allowed_actions(about)
+    desktop.xdotool("windowminimize", str(about))
+    desktop.sync(desktop.main, "the request to minimise the About box")
+    if offered:
+        desktop.wait_for(lambda: desktop.wm_state(about) == "Iconic" and not desktop.mapped(about),
+                         "the About box to be minimised")
+    elif desktop.wm_state(about) != "Iconic":
+        print("  the window manager neither offers nor does minimising the About box")
+        return
+    desktop.press_about()
+    desktop.wait_for(lambda: desktop.wm_state(about) == "Normal" and desktop.mapped(about)
+                     and "_NET_WM_STATE_HIDDEN" not in desktop.states(about),
+                     "About to bring the minimised About box back")
+    desktop.wait_for(lambda: desktop.above(about, desktop.main) and desktop.active() == about,
+                     "the About box brought back to be above the calculator and active")
+    check(desktop.window_named(ABOUT_TITLE) == about, "About opened a second box")
+    print("  About brings the minimised About box back, above the calculator")
+
+
+def check_refused_states(desktop, window, other):
+    """The window manager's and the user's requests for a larger window."""
+    title = desktop.title(window)
+    designed = desktop.geometry(window)
+    check(designed[2:] == DESIGNED_SIZE[title], f"{title!r} is {designed[2:]}, not its designed size")
+
+    def fullscreen():
+        desktop.wmctrl(window, "-b", "add,fullscreen")
+
+    def maximise():
+        desktop.wmctrl(window, "-b", "add,maximized_vert,maximized_horz")
+
+    def double_click_title():
+        x, y = desktop.title_bar_point(window, 0.3)
+        desktop.xdotool("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
+
+    for name, request in (("a full-screen request", fullscreen), ("a maximise request", maximise),
+                          ("a double-click on the title bar", double_click_title)):
+        desktop.activate(window)
+        request()
+        desktop.sync(other, f"{name} on {title!r}")
+
+        def back_as_designed():
+            return (not desktop.states(window) & set(REFUSED_STATES)
+                    and desktop.geometry(window) == designed)
+        try:
+            desktop.wait_for(back_as_designed, "")
+        except Failure:
+            raise Failure(f"after {name}, {title!r} is at {desktop.geometry(window)} "
+                          f"(designed {designed}) in the states {sorted(desktop.states(window))}")
+        print(f"  {title!r} refuses {name}: at {designed[2]} x {designed[3]} "
+              f"at ({designed[0]}, {designed[1]})")
+
+
+# -- Natively on Wayland, under weston with Qt's own title bars.
+
+WESTON_INI = """\
+[core]
+idle-time=0
+
+[shell]
+panel-position=none
+animation=none
+close-animation=none
+startup-animation=none
+"""
+OUTPUT = (1000, 700)
+
+
+class Compositor(Programs):
+    """weston on its X11 backend in a private X server, so that the test can
+    point and click in it (xdotool on the compositor's window), and the
+    program natively on it, with no X server of its own (no DISPLAY). weston
+    tells where its windows are through its debug stream "scene-graph"
+    (weston-debug); the program's protocol messages (WAYLAND_DEBUG) tell what
+    it asked of the compositor."""
+
+    def __init__(self, program, folder):
+        super().__init__(folder)
+        self.env["DISPLAY"] = self._start_x_server((OUTPUT[0] + 40, OUTPUT[1] + 40))
+        runtime = os.environ["XDG_RUNTIME_DIR"]
+        socket = f"calculator-test-{os.getpid()}"
+        config = os.path.join(folder, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write(WESTON_INI)
+        self._start(["weston", "--debug", "--backend=x11-backend.so", "--use-pixman",
+                     f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}", f"--socket={socket}",
+                     f"--config={config}"], "weston")
+        self.wait_for(lambda: os.path.exists(os.path.join(runtime, socket)),
+                      "the compositor's socket", START_TIMEOUT)
+        self.wayland_env = dict(self.env, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
+        self.wayland_env.pop("DISPLAY")
+        self.wait_for(lambda: self.scene() is not None, "the compositor's scene graph",
+                      START_TIMEOUT)
+        self.program_log = os.path.join(folder, "program.log")
+        self.program = subprocess.Popen(
+            [program], env=dict(self.wayland_env, WAYLAND_DEBUG="client"),
+            stdout=subprocess.DEVNULL, stderr=open(self.program_log, "w"),
+            preexec_fn=die_with_parent)
+        self.started.append(("program", self.program))
+        self.wait_for(lambda: self.view(MAIN_TITLE), "the calculator window", START_TIMEOUT)
+
+    def print_logs(self):
+        for name, _ in self.started:
+            with open(os.path.join(self.folder, f"{name}.log"), errors="replace") as log:
+                lines = log.read().strip().splitlines()
+            if name == "program":
+                lines = [line for line in lines if "@" not in line or "error" in line]
+            if lines:
+                print(f"--- {name}:\n" + "\n".join(lines[-40:]), file=sys.stderr)
+
+    def scene(self):
+        """The compositor's windows from the top down: (title, (x1, y1, x2, y2)),
+        or None while it cannot say."""
+        try:
+            text = subprocess.run(["weston-debug", "scene-graph"], env=self.wayland_env,
+                                  capture_output=True, text=True, timeout=STEP_TIMEOUT).stdout
+        except subprocess.TimeoutExpired:
+            return None
+        if "Weston scene graph" not in text:
+            return None
+        return [(title, tuple(int(n) for n in corners)) for title, *corners in re.findall(
+            r"top-level window '([^']*)'.*\n\s+position: \((-?\d+), (-?\d+)\) -> "
+            r"\((-?\d+), (-?\d+)\)", text)]
+
+    def view(self, title):
+        for shown, rect in self.scene() or []:
+            if shown == title:
+                return rect
+        return None
+
+    def on_top(self, title):
+        views = self.scene()
+        return bool(views) and views[0][0] == title
+
+    def asked(self, request):
+        """How many times the program has sent this xdg_toplevel request."""
+        with open(self.program_log, errors="replace") as log:
+            return len(re.findall(rf"-> xdg_toplevel@\d+\.{request}\(", log.read()))
+
+    def click(self, x, y, count=1):
+        # In from outside the compositor's window: weston takes in the
+        # pointer once it has entered its window.
+        self.xdotool("mousemove", str(OUTPUT[0] + 10), str(OUTPUT[1] + 10))
+        self.xdotool("mousemove", str(x), str(y))
+        self.xdotool("click", "--repeat", str(count), "--delay", "80", "1")
+
+    def drag(self, start, end, steps=10):
+        self.xdotool("mousemove", str(OUTPUT[0] + 10), str(OUTPUT[1] + 10))
+        self.xdotool("mousemove", str(start[0]), str(start[1]))
+        self.xdotool("mousedown", "1")
+        for step in range(1, steps + 1):
+            self.xdotool("mousemove", str(start[0] + (end[0] - start[0]) * step // steps),
+                         str(start[1] + (end[1] - start[1]) * step // steps))
+        self.xdotool("mouseup", "1")
+
+    # Places on Qt's title bar (30 pixels high), from the view's corners: the
+    # maximise button is the second from the right, the minimise button the
+    # third.
+    @staticmethod
+    def title_point(rect):
+        return rect[0] + 80, rect[1] + 15
+
+    @staticmethod
+    def maximise_button(rect):
+        return rect[2] - 40, rect[1] + 15
+
+    @staticmethod
+    def minimise_button(rect):
+        return rect[2] - 63, rect[1] + 15
+
+    def free_title_point(self, title):
+        """A point on the window's title bar that no window above it covers,
+        clear of its icon and buttons."""
+        views = self.scene()
+        titles = [shown for shown, _ in views]
+        rect = views[titles.index(title)][1]
+        above = [r for _, r in views[:titles.index(title)]]
+        y = rect[1] + 15
+        for x in range(rect[0] + 40, rect[2] - 90, 10):
+            if not any(r[0] <= x < r[2] and r[1] <= y < r[3] for r in above):
+                return x, y
+        raise Failure(f"the title bar of {title!r} is covered")
+
+    def focus(self, title):
+        """Gives the window the keyboard, with a click on its title bar."""
+        self.click(*self.free_title_point(title))
+
+    def until(self, act, probe, what):
+        """Acts until the probe answers: a click that weston or Qt's title bar
+        missed (as they can while a window is still being set up on a busy
+        machine) is made again."""
+        for _ in range(3):
+            act()
+            try:
+                return self.wait_for(probe, what, STEP_TIMEOUT / 4)
+            except Failure:
+                if self.program.poll() is not None:
+                    raise
+        act()
+        return self.wait_for(probe, what)
+
+    def press_about(self):
+        """Alt+A in the calculator window, until the About box is on top."""
+        def act():
+            self.focus(MAIN_TITLE)
+            self.xdotool("key", "--clearmodifiers", "alt+a")
+        self.until(act, lambda: self.on_top(ABOUT_TITLE), "the About box on top")
+
+
+def check_wayland_maximise(compositor, title):
+    """Qt's title bar: its maximise button asks the compositor to maximise the
+    window, which must come back to its normal state at its designed size
+    and place, and keep running. A double-click on the title (which Qt 6.4's
+    title bar takes as the start of a move) and a drag on the frame's corner
+    (a resize) leave it as it is."""
+    designed = compositor.wait_for(lambda: compositor.view(title), f"the window {title!r}")
+
+    def as_designed(name):
+        try:
+            compositor.wait_for(lambda: compositor.view(title) == designed, "")
+            # Still there after Tab, which has the window drawn again: what
+            # it draws then answers what the compositor last configured.
+            compositor.click(*compositor.title_point(designed))
+            compositor.xdotool("key", "Tab")
+            time.sleep(1.0)
+            compositor.wait_for(lambda: compositor.view(title) == designed, "")
+        except Failure as failure:
+            if compositor.program.poll() is not None:
+                raise Failure(f"{name} on {title!r} ended the program with status "
+                              f"{compositor.program.returncode}") from failure
+            raise Failure(f"after {name}, {title!r} is at {compositor.view(title)}, not at its "
+                          f"designed {designed}") from failure
+        print(f"  {title!r}: {name} leaves it running at {designed[2] - designed[0]} x "
+              f"{designed[3] - designed[1]} (with Qt's title bar) at ({designed[0]}, {designed[1]})")
+
+    asked, undone = compositor.asked("set_maximized"), compositor.asked("unset_maximized")
+    compositor.until(lambda: compositor.click(*compositor.maximise_button(designed)),
+                     lambda: compositor.asked("set_maximized") > asked,
+                     f"the maximise button to ask the compositor to maximise {title!r}")
+    as_designed("the maximise button")
+    check(compositor.asked("unset_maximized") > undone,
+          f"{title!r} did not ask to return from the maximised state")
+    compositor.click(*compositor.title_point(designed), count=2)
+    as_designed("a double-click on the title bar")
+    compositor.drag((designed[2] - 2, designed[3] - 2), (designed[2] + 100, designed[3] + 60))
+    as_designed("a drag on its frame's corner")
+
+
+def check_wayland_minimised_about(compositor):
+    about = compositor.view(ABOUT_TITLE)
+    asked = compositor.asked("set_minimized")
+    compositor.until(lambda: compositor.click(*compositor.minimise_button(about)),
+                     lambda: compositor.asked("set_minimized") > asked,
+                     "the minimise button to ask the compositor to minimise the About box")
+    compositor.wait_for(lambda: not compositor.on_top(ABOUT_TITLE),
+                        "the About box to be minimised")
+    compositor.press_about()
+    print("  About brings the minimised About box back on top")
+
+
+def drive_wayland(program, folder):
+    compositor = None
+    try:
+        compositor = Compositor(program, folder)
+        check_wayland_maximise(compositor, MAIN_TITLE)
+        compositor.press_about()
+        check_wayland_maximise(compositor, ABOUT_TITLE)
+        check_wayland_minimised_about(compositor)
+        status = None
+        for timeout in (STEP_TIMEOUT / 4,) * 3 + (STEP_TIMEOUT,):
+            compositor.focus(MAIN_TITLE)
+            compositor.xdotool("key", "--clearmodifiers", "alt+x")
+            try:
+                status = compositor.program.wait(timeout=timeout)
+                break
+            except subprocess.TimeoutExpired:
+                pass  # the click that gives the calculator the keyboard was missed
+        check(status is not None, "Exit did not end the program")
+        check(status == 0, f"the program ended with status {status}")
+        print("weston: the title bars' maximise and minimise leave both windows as designed")
+        return 0
+    except Failure as failure:
+        print(f"FAILED (weston): {failure}", file=sys.stderr)
+        if compositor is not None:
+            compositor.stop()
+            compositor.print_logs()
+        return 1
+    finally:
+        if compositor is not None:
+            compositor.stop()
+
+
+def drive(wm, program, folder):
+    if wm == "weston":
+        return drive_wayland(program, folder)
+    desktop = None
+    try:
+        desktop = Desktop(wm, program, folder)
+        about = open_about(desktop)
+        check_stacking(desktop, about)
+        check_minimised_about(desktop, about)
+        check_refused_states(desktop, desktop.main, about)
+        check_refused_states(desktop, about, desktop.main)
+        desktop.activate(desktop.main)
+        desktop.xdotool("key", "--clearmodifiers", "alt+x")
+        try:
+            status = desktop.program.wait(timeout=STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure("Exit did not end the program")
+        check(status == 0, f"the program ended with status {status}")
+        print(f"{wm}: the windows stack, come back and keep their size")
+        return 0
+    except Failure as failure:
+        print(f"FAILED ({wm}): {failure}", file=sys.stderr)
+        if desktop is not None:
+            desktop.stop()
+            desktop.print_logs()
+        return 1
+    finally:
+        if desktop is not None:
+            desktop.stop()
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ("xfwm4", "openbox", "icewm", "weston"):
+        sys.exit(__doc__)
+    wm, program = sys.argv[1], sys.argv[2]
+    # A test run that is stopped still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    folder = os.environ.get("CALCULATOR_TEST_FOLDER")
+    if folder:
+        return drive(wm, program, folder)
+    folder = tempfile.mkdtemp(prefix=f"calculator-{wm}-")
+    env = dict(os.environ, CALCULATOR_TEST_FOLDER=folder, HOME=os.path.join(folder, "home"))
+    for variable, name in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
+                           ("XDG_DATA_HOME", "data"), ("XDG_STATE_HOME", "state"),
+                           ("XDG_RUNTIME_DIR", "runtime")):
+        env[variable] = os.path.join(folder, name)
+    for variable in ("HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+                     "XDG_STATE_HOME", "XDG_RUNTIME_DIR"):
+        os.makedirs(env[variable], mode=0o700)
+    for variable in ("DISPLAY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"):
+        env.pop(variable, None)
+    inner = None
+    try:
+        inner = subprocess.Popen(
+            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), wm, program],
+            env=env, preexec_fn=die_with_parent)
+        return inner.wait()
+    finally:
+        if inner is not None and inner.poll() is None:
+            inner.terminate()
+            inner.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
