@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QtCore/qapplicationstatic.h>
 
 #ifdef CALCULATOR_HAVE_XCB
 #include <QGuiApplication>
@@ -124,7 +125,7 @@ Widget* Child(const QWidget* parent, const char* name) {
     return widget;
 }
 
-QCursor HandCursor() {
+QCursor MakeHandCursor() {
     const auto bitmap = [](const QString& path) {
         return QBitmap::fromImage(resources::ReadPicture(path));
     };
@@ -134,6 +135,11 @@ QCursor HandCursor() {
 }
 
 } // namespace
+
+// The hand cursor is made once for the application and shared by every
+// About box: the window system keeps its cursors by picture, so a fresh one
+// for each box would leave a new cursor behind with every opening.
+Q_APPLICATION_STATIC(const QCursor, handCursor, MakeHandCursor())
 
 frmAbout::frmAbout()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -191,7 +197,7 @@ void frmAbout::BuildControls() {
     QFont linkFont = DialogFont();
     linkFont.setUnderline(true);
     lblidSoftwareLink->setFont(linkFont);
-    lblidSoftwareLink->setCursor(HandCursor());
+    lblidSoftwareLink->setCursor(*handCursor);
 
     // Qt keeps each CR LF line end as one paragraph break.
     Text1->setPlainText(QString::fromUtf8(ui::Disclaimer.data(),
