@@ -47,7 +47,7 @@ bench_packages=(
     # instructions to the first frame.
     dbus-daemon valgrind
 )
-# Taking screenshots (resources/screenshots/make_screenshot.sh).
+# Taking screenshots (tools/make_screenshot.sh).
 screenshot_packages=(
     xvfb xauth xdotool imagemagick icewm x11-utils
 )

@@ -1,4 +1,4 @@
-#include "ui/about/launcher/failure_box.h"
+#include "launcher/failure_box.h"
 
 #include <QAccessible>
 #include <QApplication>
