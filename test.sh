@@ -54,7 +54,7 @@ stage() {
 
 # Our own sources, for the analysers: never Qt's, GoogleTest's or the
 # files the build generates.
-own_dirs=(engine ui app resources bench tests)
+own_dirs=(engine ui launcher app resources tools bench tests)
 own_sources="^$root/($(IFS='|'; echo "${own_dirs[*]}"))/"
 # The headers among them. The icon's XPM picture is compiled in as C, but it
 # is a picture in its own format, not code to hold to the checks.

@@ -51,7 +51,7 @@ bench_packages=(
     # tells when it is up).
     qt6-gtk-platformtheme icewm x11-utils
 )
-# Taking screenshots (resources/screenshots/make_screenshot.sh).
+# Taking screenshots (tools/make_screenshot.sh).
 screenshot_packages=(
     xvfb xauth xdotool imagemagick icewm x11-utils
 )

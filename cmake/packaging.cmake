@@ -1,9 +1,12 @@
 # Installing the calculator as a desktop program, and packaging it as a
-# Debian package with CPack (cpack -G DEB in the build folder).
+# Debian package with CPack (cpack -G DEB in the build folder). The files
+# installed beside the programs (the menu entry, the software centre entry,
+# the manual page and the Debian files) are in packaging/; the icon comes
+# from resources/.
 #
 # Installed, under the prefix:
 #   bin/larkspire-calculator                      the program
-#   libexec/larkspire-calculator/start.exe        its document launcher (ui/about)
+#   libexec/larkspire-calculator/start.exe        its document launcher (launcher/)
 #   share/applications/<app id>.desktop           the menu entry
 #   share/metainfo/<app id>.metainfo.xml          the software centre entry
 #   share/icons/hicolor/<size>/apps/<app id>.*    the icon, 32 to 128 pixels and scalable
@@ -23,6 +26,7 @@ string(REGEX REPLACE "^mailto:" "" publisher_mail "${PUBLISHER_MAIL_URL}")
 set(CALCULATOR_MAINTAINER "Mirefield Software <${publisher_mail}>")
 set(CALCULATOR_DEBIAN_RELEASE "1")
 set(CALCULATOR_DEBIAN_VERSION "${PROJECT_VERSION}-${CALCULATOR_DEBIAN_RELEASE}")
+set(packaging_dir "${PROJECT_SOURCE_DIR}/packaging")
 
 # Without the windows (CALCULATOR_BUILD_UI=OFF) there is no program to
 # install, and so no menu entry, metainfo or icon either.
@@ -34,7 +38,7 @@ if(TARGET ${CALCULATOR_PROGRAM})
     # from whatever prefix it was installed to, whether or not that is on
     # PATH. The path is only known at install time (cmake --install
     # --prefix), so the Exec line is written then.
-    set(desktop_entry "${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_APP_ID}.desktop")
+    set(desktop_entry "${packaging_dir}/${CALCULATOR_APP_ID}.desktop")
     install(CODE "
         set(CALCULATOR_DESKTOP_ENTRY [[${desktop_entry}]])
         set(CALCULATOR_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
@@ -49,17 +53,15 @@ if(TARGET ${CALCULATOR_PROGRAM})
     # resources/screenshots/windows.png, published at this address.
     set(CALCULATOR_SCREENSHOT_URL "${PUBLISHER_WEB_URL}screenshots/windows.png" CACHE STRING
         "Web address of the screenshot the software centre entry shows")
-    configure_file("${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_APP_ID}.metainfo.xml.in"
+    configure_file("${packaging_dir}/${CALCULATOR_APP_ID}.metainfo.xml.in"
         "${CMAKE_CURRENT_BINARY_DIR}/${CALCULATOR_APP_ID}.metainfo.xml" @ONLY)
     install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${CALCULATOR_APP_ID}.metainfo.xml"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
     # --- The icon in the hicolor theme --------------------------------
     # 32 x 32 is the program's own icon; 64 and 128 are it enlarged pixel
-    # by pixel, and the scalable copy is its SVG drawing.
+    # by pixel (by tools/icon_png), and the scalable copy is its SVG drawing.
     set(icon_xpm "${PROJECT_SOURCE_DIR}/resources/calculator.xpm")
-    add_executable(icon_png "${PROJECT_SOURCE_DIR}/resources/icon_png.cpp")
-    target_link_libraries(icon_png PRIVATE Qt6::Gui)
     set(icon_dir "${CMAKE_CURRENT_BINARY_DIR}/icons")
     set(icon_args)
     set(icon_outputs)
@@ -88,11 +90,11 @@ if(TARGET ${CALCULATOR_PROGRAM})
     # writes the same bytes.
     find_program(CALCULATOR_GZIP gzip REQUIRED)
     set(doc_dir "${CMAKE_CURRENT_BINARY_DIR}/doc")
-    configure_file("${PROJECT_SOURCE_DIR}/resources/${CALCULATOR_PROGRAM}.1.in"
+    configure_file("${packaging_dir}/${CALCULATOR_PROGRAM}.1.in"
         "${doc_dir}/${CALCULATOR_PROGRAM}.1" @ONLY)
-    configure_file("${PROJECT_SOURCE_DIR}/resources/debian/changelog.in"
+    configure_file("${packaging_dir}/debian/changelog.in"
         "${doc_dir}/changelog.Debian" @ONLY)
-    configure_file("${PROJECT_SOURCE_DIR}/resources/debian/copyright.in"
+    configure_file("${packaging_dir}/debian/copyright.in"
         "${doc_dir}/copyright" @ONLY)
     set(doc_gz "${doc_dir}/${CALCULATOR_PROGRAM}.1.gz" "${doc_dir}/changelog.Debian.gz")
     add_custom_command(
@@ -111,7 +113,7 @@ if(TARGET ${CALCULATOR_PROGRAM})
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CALCULATOR_PROGRAM}
         COMPONENT debian EXCLUDE_FROM_ALL)
     # What lintian is told to leave aside, each with its reason.
-    install(FILES "${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides"
+    install(FILES "${packaging_dir}/debian/lintian-overrides"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME ${CALCULATOR_PROGRAM}
         COMPONENT debian EXCLUDE_FROM_ALL)

@@ -17,7 +17,7 @@ QImage ReadPicture(const QString& path);
 
 // The embedded pixel map at path: a PAM ("P7") whose tuples are the 32-bit
 // pixels of a QImage::Format_RGB32 image in this machine's byte order
-// (TUPLTYPE QIMAGE_RGB32_LE or QIMAGE_RGB32_BE), as resources/draw_logo
+// (TUPLTYPE QIMAGE_RGB32_LE or QIMAGE_RGB32_BE), as tools/draw_logo
 // writes it. That is the pixel format of the windows themselves, so the
 // picture is painted with a plain copy, with no conversion and no copy of
 // it in another format. Stored uncompressed, the image is the resource's

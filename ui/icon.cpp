@@ -8,7 +8,7 @@ namespace ui {
 
 namespace {
 
-// The icon as drawn by resources/draw_icon.py: XPM is C source, read by
+// The icon as drawn by tools/draw_icon.py: XPM is C source, read by
 // QImage itself, without Qt's image readers and their plugins.
 #include "resources/calculator.xpm"
 

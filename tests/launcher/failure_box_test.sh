@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # start.exe's message box, on a real display: with an xdg-open that fails,
 # start.exe shows a modal box titled "Link not opened" on a private Xvfb
-# server; Return closes it, and start.exe then ends with xdg-open's status.
+# server, carrying the calculator's icon (the 32 x 32 picture of ICON_XPM,
+# pixel for pixel, in the window's _NET_WM_ICON, where the window manager
+# takes it from); Return closes it, and start.exe then ends with xdg-open's
+# status.
 # With an xdg-open that succeeds, no window appears. With standard error a
 # pipe whose reader has gone, the box still appears. Where no thread can be
 # started (a process limit of one or two, as an unprivileged user), start.exe
 # ends at once with its line on standard error and a non-zero status, and
 # shows nothing.
 #
-# Usage: tests/launcher/failure_box_test.sh START_EXE
+# Usage: tests/launcher/failure_box_test.sh START_EXE ICON_XPM
 set -euo pipefail
 
-start_exe=${1:?usage: $0 START_EXE}
+start_exe=${1:?usage: $0 START_EXE ICON_XPM}
+icon_xpm=${2:?usage: $0 START_EXE ICON_XPM}
 scratch=$(mktemp -d)
 # What the unprivileged user runs, in a folder of its own that the user can
 # read: the build tree may be closed to it.
@@ -47,9 +51,50 @@ printf '#!/bin/sh\nexit 4\n' >"$scratch/fails/xdg-open"
 printf '#!/bin/sh\nexit 0\n' >"$scratch/opens/xdg-open"
 chmod 755 "$scratch/fails/xdg-open" "$scratch/opens/xdg-open"
 
+# Whether window $1's _NET_WM_ICON holds the picture of ICON_XPM at its own
+# size, pixel for pixel: _NET_WM_ICON is a list of pictures, each its width,
+# its height and then its pixels as 32-bit ARGB numbers, row by row.
+# Transparent pixels of the XPM (colour None) must be fully transparent;
+# the others opaque and of the XPM's colour. Prints what differs.
+has_calculator_icon() {
+    xprop -id "$1" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon" 2>&1 || return 1
+    python3 - "$icon_xpm" "$scratch/icon" <<'PYTHON'
+import re
+import sys
+
+rows = re.findall(r'"([^"]*)"', open(sys.argv[1], encoding="ascii").read())
+width, height, colours, per_pixel = map(int, rows[0].split())
+palette = {}
+for line in rows[1:1 + colours]:
+    key, value = line[:per_pixel], line[per_pixel:].split()[-1]
+    palette[key] = None if value == "None" else 0xFF000000 | int(value.lstrip("#"), 16)
+expected = [palette[row[x:x + per_pixel]] for row in rows[1 + colours:1 + colours + height]
+            for x in range(0, width * per_pixel, per_pixel)]
+
+text = open(sys.argv[2], encoding="ascii").read()
+if "=" not in text:
+    sys.exit(f"the window has no _NET_WM_ICON ({text.strip()})")
+numbers = [int(n) for n in text.split("=", 1)[1].replace(",", " ").split()]
+sizes = []
+while len(numbers) >= 2:
+    w, h = numbers[0], numbers[1]
+    pixels = numbers[2:2 + w * h]
+    numbers = numbers[2 + w * h:]
+    sizes.append(f"{w} x {h}")
+    if (w, h) != (width, height):
+        continue
+    wrong = [i for i, (want, got) in enumerate(zip(expected, pixels))
+             if (got >> 24 != 0 if want is None else got != want)]
+    if not wrong:
+        sys.exit(0)
+    sys.exit(f"the {w} x {h} picture differs from the icon at {len(wrong)} pixels")
+sys.exit(f"no {width} x {height} picture among the window's icons ({', '.join(sizes) or 'none'})")
+PYTHON
+}
+
 # The start.exe of process $1 shows its box: modal, titled "Link not
-# opened"; Return closes it, and start.exe ends with xdg-open's status 4.
-# $2 says how start.exe was started.
+# opened", with the calculator's icon; Return closes it, and start.exe ends
+# with xdg-open's status 4. $2 says how start.exe was started.
 expect_box() {
     local pid=$1 how=$2 window status=0
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Link not opened$' 2>/dev/null |
@@ -58,6 +103,8 @@ expect_box() {
     [ "$(xdotool getwindowpid "$window")" = "$pid" ] || fail "$how: the box does not belong to start.exe"
     xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "$how: the box is not modal"
     echo "failure box test: ok: $how: a modal box titled 'Link not opened'"
+    has_calculator_icon "$window" || fail "$how: the box does not carry the calculator's icon"
+    echo "failure box test: ok: $how: the box carries the calculator's icon"
     kill -0 "$pid" 2>/dev/null || fail "$how: start.exe ended while its box was shown"
     xdotool windowfocus --sync "$window" key Return
     timeout 10 tail --pid="$pid" -f /dev/null || fail "$how: Return did not close the box"

@@ -1,4 +1,6 @@
-#include "ui/about/launcher/failure_box.h"
+#include "launcher/failure_box.h"
+
+#include "ui/icon.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -35,6 +37,9 @@ bool ThreadCanStart() {
 void ShowFailureBox(const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Link not opened"), text,
                     QMessageBox::Ok);
+    // The calculator's icon, so that the window manager shows the box as the
+    // calculator's rather than with its own default icon.
+    box.setWindowIcon(ui::CalculatorIcon());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

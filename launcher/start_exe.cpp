@@ -21,7 +21,7 @@
 // refused; 127 when xdg-open could not be found or started; otherwise
 // xdg-open's own non-zero status, or 128 plus the signal that stopped it.
 
-#include "ui/about/launcher/failure_box.h"
+#include "launcher/failure_box.h"
 
 #include <algorithm>
 #include <array>

@@ -10,8 +10,8 @@
 namespace launcher {
 
 // The box itself, titled "Link not opened", with a warning icon, the text
-// and an OK button; returns when the user has closed it. Needs a running
-// QApplication.
+// and an OK button, and the calculator's icon as its window icon; returns
+// when the user has closed it. Needs a running QApplication.
 void ShowFailureBox(const QString& text);
 
 // Starts Qt's windows and shows the box, when there is a display to show it

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the calculator icon from one description of its shapes.
 
-Writes two renderings of the same design beside this script:
+Writes two renderings of the same design into resources/, where the
+program and the icon theme take them from:
   calculator.xpm  the 32 x 32, 16-colour picture the windows show, and
   calculator.svg  a scalable copy for high-density screens and icon themes.
 
@@ -99,10 +100,10 @@ def svg(picture):
 
 
 def main():
-    here = Path(__file__).resolve().parent
+    pictures = Path(__file__).resolve().parent.parent / "resources"
     picture = shapes()
-    (here / "calculator.xpm").write_text(xpm(picture), encoding="ascii")
-    (here / "calculator.svg").write_text(svg(picture), encoding="ascii")
+    (pictures / "calculator.xpm").write_text(xpm(picture), encoding="ascii")
+    (pictures / "calculator.svg").write_text(svg(picture), encoding="ascii")
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@
 # windows side by side and takes a picture of them. With a window manager
 # (icewm, when installed) the windows show their captions and icons.
 #
-# Usage: resources/screenshots/make_screenshot.sh [PROGRAM] [OUT.png]
+# Usage: tools/make_screenshot.sh [PROGRAM] [OUT.png]
 #   PROGRAM  the calculator, default build/release/app/larkspire-calculator
 #            (the tree ./run.sh builds; built here when it is missing)
 #   OUT.png  default build/screenshots/windows.png; the README shows
@@ -17,7 +17,7 @@
 # installs them). Fails with a message and exit status 1 when a tool is
 # missing, a window does not show, or the picture comes out blank.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/.."
 
 die() { echo "make_screenshot.sh: $*" >&2; exit 1; }
 
