@@ -2,7 +2,7 @@
 // screen. The program ends when its last window is closed.
 
 #include "app/start_application.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/frm_main.h"
 
 #include <QApplication>
 
@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
     app::FontPreload fonts;
 #endif
     const auto application = app::StartApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(true);
 #if CALCULATOR_PRELOAD_FONTS
     fonts.Finish();
 #endif

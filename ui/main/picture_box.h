@@ -35,6 +35,4 @@ private:
     bool picture2xRead_ = false;
 };
 
-void InstallPictureBoxAccessibility();
-
 } // namespace ui

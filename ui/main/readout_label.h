@@ -52,8 +52,4 @@ private:
     bool cut_ = false;
 };
 
-// Lets screen readers know the readout by its name, its description and its
-// text, and speak each readout a key leaves while the focus stays on the key.
-void InstallReadoutAccessibility();
-
 } // namespace ui
