@@ -56,7 +56,7 @@ struct Control {
     int tabIndex;                 // place in the focus order; -1 never takes the focus
     const FontSpec* font;         // nullptr: the window's font
     Role role;
-    std::string_view toolTip;
+    std::string_view toolTip = {};
 };
 
 // The kind both windows share: a push button that Enter presses while it

@@ -44,7 +44,6 @@ namespace {
 
 using ui::Control;
 using ui::FontSpec;
-using ui::MakeButton;
 using ui::Role;
 using ui::ToQString;
 
@@ -52,7 +51,7 @@ constexpr FontSpec DialogFont{"MS Sans Serif", 8.25, false, false};
 constexpr FontSpec TitleFont{"Old English Text MT", 20.25, false, false};
 constexpr FontSpec LinkFont{"MS Sans Serif", 8.25, false, true};
 
-// The kinds of control of the box, besides ui::MakeButton.
+// How the box draws each kind of control.
 
 // A separator line: one pixel wide at the top of its place.
 QWidget* MakeLine(const Control& /*control*/, QWidget& window) {
@@ -71,13 +70,19 @@ QWidget* MakeCentredLabel(const Control& control, QWidget& window) {
     label->setWordWrap(true);
     return label;
 }
-constexpr auto MakeLabel = &MakeCentredLabel<QLabel>;
-// A label of that kind that reports a click.
-constexpr auto MakeClickLabel = &MakeCentredLabel<ui::ClickLabel>;
 
 QWidget* MakeTextBox(const Control& control, QWidget& window) {
     return new QPlainTextEdit(ToQString(control.caption), &window);
 }
+
+namespace Kind {
+constexpr ui::MakeWidget Line = &MakeLine;
+constexpr ui::MakeWidget Label = &MakeCentredLabel<QLabel>;
+// A label of that kind that reports a click.
+constexpr ui::MakeWidget ClickLabel = &MakeCentredLabel<ui::ClickLabel>;
+constexpr ui::MakeWidget TextBox = &MakeTextBox;
+constexpr ui::MakeWidget Button = &ui::MakeButton;
+} // namespace Kind
 
 // Every control of the box, from top to bottom. The separator lines run
 // from x 120 to x 4560 and are 15 twips high (one pixel at 96 DPI). The
@@ -86,20 +91,20 @@ QWidget* MakeTextBox(const Control& control, QWidget& window) {
 // button.
 // clang-format off
 constexpr std::array Controls{
-    Control{"Line1",             -1, MakeLine,       "", "",                                               120,  120, 4440,  15, -1, nullptr,    Role::None, ""},
-    Control{"lblMain",           -1, MakeLabel,      "Larkspire Calculator", "",                           120,  240, 4455, 495, -1, &TitleFont, Role::None, ""},
-    Control{"Line2",             -1, MakeLine,       "", "",                                               120,  840, 4440,  15, -1, nullptr,    Role::None, ""},
-    Control{"lblNotes",          -1, MakeClickLabel, "Larkspire Calculator Version 1.6", "",               120,  960, 4455, 255, -1, nullptr,    Role::None, ""},
-    Control{"Line3",             -1, MakeLine,       "", "",                                               120, 1320, 4440,  15, -1, nullptr,    Role::None, ""},
-    Control{"Text1",             -1, MakeTextBox,    "", "Disclaimer",                                     120, 1440, 4455, 615,  3, nullptr,    Role::None, ""},
-    Control{"Line4",             -1, MakeLine,       "", "",                                               120, 2160, 4440,  15, -1, nullptr,    Role::None, ""},
-    Control{"lblidSoftwareLink", -1, MakeClickLabel, "Click here to launch browser to our web page!", "",  600, 2280, 3525, 255, -1, &LinkFont,  Role::None, ""},
-    Control{"Line5",             -1, MakeLine,       "", "",                                               120, 2640, 4440,  15, -1, nullptr,    Role::None, ""},
-    Control{"lblClock",          -1, MakeLabel,      "Clock", "",                                          135, 2790, 4455, 255, -1, nullptr,    Role::None, ""},
-    Control{"Line6",             -1, MakeLine,       "", "",                                               120, 3120, 4440,  15, -1, nullptr,    Role::None, ""},
-    Control{"cmdMfdEmail",       -1, MakeButton,     "&E-Mail MFD", "",                                    120, 3360, 1215, 375,  2, nullptr,    Role::None, "Send E-Mail to MFD"},
-    Control{"cmdMfdWeb",         -1, MakeButton,     "&MFD Web Page", "",                                 1680, 3360, 1335, 375,  1, nullptr,    Role::None, "Go to MFD Homepage"},
-    Control{"cmdExitAbout",      -1, MakeButton,     "E&xit", "",                                         3360, 3360, 1215, 375,  0, nullptr,    Role::Default, "Exit About Screen"},
+    Control{"Line1",             -1, Kind::Line,       "",                                              "",            120,  120, 4440,  15, -1, nullptr,    Role::None},
+    Control{"lblMain",           -1, Kind::Label,      "Larkspire Calculator",                          "",            120,  240, 4455, 495, -1, &TitleFont, Role::None},
+    Control{"Line2",             -1, Kind::Line,       "",                                              "",            120,  840, 4440,  15, -1, nullptr,    Role::None},
+    Control{"lblNotes",          -1, Kind::ClickLabel, "Larkspire Calculator Version 1.6",              "",            120,  960, 4455, 255, -1, nullptr,    Role::None},
+    Control{"Line3",             -1, Kind::Line,       "",                                              "",            120, 1320, 4440,  15, -1, nullptr,    Role::None},
+    Control{"Text1",             -1, Kind::TextBox,    "",                                              "Disclaimer",  120, 1440, 4455, 615,  3, nullptr,    Role::None},
+    Control{"Line4",             -1, Kind::Line,       "",                                              "",            120, 2160, 4440,  15, -1, nullptr,    Role::None},
+    Control{"lblidSoftwareLink", -1, Kind::ClickLabel, "Click here to launch browser to our web page!", "",            600, 2280, 3525, 255, -1, &LinkFont,  Role::None},
+    Control{"Line5",             -1, Kind::Line,       "",                                              "",            120, 2640, 4440,  15, -1, nullptr,    Role::None},
+    Control{"lblClock",          -1, Kind::Label,      "Clock",                                         "",            135, 2790, 4455, 255, -1, nullptr,    Role::None},
+    Control{"Line6",             -1, Kind::Line,       "",                                              "",            120, 3120, 4440,  15, -1, nullptr,    Role::None},
+    Control{"cmdMfdEmail",       -1, Kind::Button,     "&E-Mail MFD",                                   "",            120, 3360, 1215, 375,  2, nullptr,    Role::None,    "Send E-Mail to MFD"},
+    Control{"cmdMfdWeb",         -1, Kind::Button,     "&MFD Web Page",                                 "",           1680, 3360, 1335, 375,  1, nullptr,    Role::None,    "Go to MFD Homepage"},
+    Control{"cmdExitAbout",      -1, Kind::Button,     "E&xit",                                         "",           3360, 3360, 1215, 375,  0, nullptr,    Role::Default, "Exit About Screen"},
 };
 // clang-format on
 

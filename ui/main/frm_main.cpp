@@ -29,7 +29,6 @@ namespace {
 
 using ui::Control;
 using ui::FontSpec;
-using ui::MakeButton;
 using ui::Role;
 using ui::ToQString;
 
@@ -43,7 +42,7 @@ constexpr FontSpec FormFont{"System", 9.75, true, false};
 constexpr FontSpec ReadoutFont{"MS Sans Serif", 12.0, true, false};
 constexpr FontSpec HostFont{"Arial", 8.25, false, false};
 
-// The kinds of control of the window, besides ui::MakeButton.
+// How the window draws each kind of control.
 
 // The readout: a white label with a sunken border, its text right-aligned.
 QWidget* MakeReadout(const Control& control, QWidget& window) {
@@ -72,34 +71,41 @@ QWidget* MakeLabel(const Control& control, QWidget& window) {
     return label;
 }
 
+namespace Kind {
+constexpr ui::MakeWidget Button = &ui::MakeButton;
+constexpr ui::MakeWidget Readout = &MakeReadout;
+constexpr ui::MakeWidget Picture = &MakePicture;
+constexpr ui::MakeWidget Label = &MakeLabel;
+} // namespace Kind
+
 // Exit is the default button and the cancel button: Enter presses it
 // wherever no button has the focus, and Escape everywhere (keyPressEvent).
 // clang-format off
 constexpr std::array Controls{
-    Control{"Readout",     -1, MakeReadout, "0.", "Display",      120,  105, 3000,  375, -1, &ReadoutFont, Role::None, ""},
-    Control{"Number",       7, MakeButton,  "7",  "Seven",        120,  600,  480,  480,  7, nullptr, Role::None, ""},
-    Control{"Number",       8, MakeButton,  "8",  "Eight",        720,  600,  480,  480,  8, nullptr, Role::None, ""},
-    Control{"Number",       9, MakeButton,  "9",  "Nine",        1320,  600,  480,  480,  9, nullptr, Role::None, ""},
-    Control{"Cancel",      -1, MakeButton,  "C",  "Clear",       2040,  600,  480,  480, 10, nullptr, Role::None, ""},
-    Control{"CancelEntry", -1, MakeButton,  "CE", "Clear entry", 2640,  600,  480,  480, 11, nullptr, Role::None, ""},
-    Control{"Number",       4, MakeButton,  "4",  "Four",         120, 1200,  480,  480,  4, nullptr, Role::None, ""},
-    Control{"Number",       5, MakeButton,  "5",  "Five",         720, 1200,  480,  480,  5, nullptr, Role::None, ""},
-    Control{"Number",       6, MakeButton,  "6",  "Six",         1320, 1200,  480,  480,  6, nullptr, Role::None, ""},
-    Control{"Operator",     1, MakeButton,  "+",  "Add",         2040, 1200,  480,  480, 12, nullptr, Role::None, ""},
-    Control{"Operator",     3, MakeButton,  "-",  "Subtract",    2640, 1200,  480,  480, 13, nullptr, Role::None, ""},
-    Control{"Number",       1, MakeButton,  "1",  "One",          120, 1800,  480,  480,  1, nullptr, Role::None, ""},
-    Control{"Number",       2, MakeButton,  "2",  "Two",          720, 1800,  480,  480,  2, nullptr, Role::None, ""},
-    Control{"Number",       3, MakeButton,  "3",  "Three",       1320, 1800,  480,  480,  3, nullptr, Role::None, ""},
-    Control{"Operator",     2, MakeButton,  "X",  "Multiply",    2040, 1800,  480,  480, 14, nullptr, Role::None, ""},
-    Control{"Operator",     0, MakeButton,  "/",  "Divide",      2640, 1800,  480,  480, 15, nullptr, Role::None, ""},
-    Control{"Number",       0, MakeButton,  "0",  "Zero",         120, 2400, 1080,  480,  0, nullptr, Role::None, ""},
-    Control{"Decimal",     -1, MakeButton,  ".",  "Decimal point", 1320, 2400, 480, 480, 18, nullptr, Role::None, ""},
-    Control{"Operator",     4, MakeButton,  "=",  "Equals",      2040, 2400,  480,  480, 16, nullptr, Role::None, ""},
-    Control{"Percent",     -1, MakeButton,  "%",  "Percent",     2640, 2400,  480,  480, 17, nullptr, Role::None, ""},
-    Control{"Picture1",    -1, MakePicture, "",   "Partner logo", 3240, 120, 4455, 2535, 21, nullptr, Role::None, ""},
-    Control{"cmdAbout",    -1, MakeButton,  "&About", "About",   5160, 2760, 1095,  375, 19, nullptr, Role::None, ""},
-    Control{"cmdExit",     -1, MakeButton,  "E&xit",  "Exit",    6480, 2760, 1095,  375, 20, nullptr, Role::DefaultAndCancel, ""},
-    Control{"Label1",      -1, MakeLabel,   build::PartnerHostText, "", 3315, 2820, 1575, 255, -1, &HostFont, Role::None, ""},
+    Control{"Readout",     -1, Kind::Readout, "0.", "Display",      120,  105, 3000,  375, -1, &ReadoutFont, Role::None},
+    Control{"Number",       7, Kind::Button,  "7",  "Seven",        120,  600,  480,  480,  7, nullptr, Role::None},
+    Control{"Number",       8, Kind::Button,  "8",  "Eight",        720,  600,  480,  480,  8, nullptr, Role::None},
+    Control{"Number",       9, Kind::Button,  "9",  "Nine",        1320,  600,  480,  480,  9, nullptr, Role::None},
+    Control{"Cancel",      -1, Kind::Button,  "C",  "Clear",       2040,  600,  480,  480, 10, nullptr, Role::None},
+    Control{"CancelEntry", -1, Kind::Button,  "CE", "Clear entry", 2640,  600,  480,  480, 11, nullptr, Role::None},
+    Control{"Number",       4, Kind::Button,  "4",  "Four",         120, 1200,  480,  480,  4, nullptr, Role::None},
+    Control{"Number",       5, Kind::Button,  "5",  "Five",         720, 1200,  480,  480,  5, nullptr, Role::None},
+    Control{"Number",       6, Kind::Button,  "6",  "Six",         1320, 1200,  480,  480,  6, nullptr, Role::None},
+    Control{"Operator",     1, Kind::Button,  "+",  "Add",         2040, 1200,  480,  480, 12, nullptr, Role::None},
+    Control{"Operator",     3, Kind::Button,  "-",  "Subtract",    2640, 1200,  480,  480, 13, nullptr, Role::None},
+    Control{"Number",       1, Kind::Button,  "1",  "One",          120, 1800,  480,  480,  1, nullptr, Role::None},
+    Control{"Number",       2, Kind::Button,  "2",  "Two",          720, 1800,  480,  480,  2, nullptr, Role::None},
+    Control{"Number",       3, Kind::Button,  "3",  "Three",       1320, 1800,  480,  480,  3, nullptr, Role::None},
+    Control{"Operator",     2, Kind::Button,  "X",  "Multiply",    2040, 1800,  480,  480, 14, nullptr, Role::None},
+    Control{"Operator",     0, Kind::Button,  "/",  "Divide",      2640, 1800,  480,  480, 15, nullptr, Role::None},
+    Control{"Number",       0, Kind::Button,  "0",  "Zero",         120, 2400, 1080,  480,  0, nullptr, Role::None},
+    Control{"Decimal",     -1, Kind::Button,  ".",  "Decimal point", 1320, 2400, 480, 480, 18, nullptr, Role::None},
+    Control{"Operator",     4, Kind::Button,  "=",  "Equals",      2040, 2400,  480,  480, 16, nullptr, Role::None},
+    Control{"Percent",     -1, Kind::Button,  "%",  "Percent",     2640, 2400,  480,  480, 17, nullptr, Role::None},
+    Control{"Picture1",    -1, Kind::Picture, "",   "Partner logo", 3240, 120, 4455, 2535, 21, nullptr, Role::None},
+    Control{"cmdAbout",    -1, Kind::Button,  "&About", "About",   5160, 2760, 1095,  375, 19, nullptr, Role::None},
+    Control{"cmdExit",     -1, Kind::Button,  "E&xit",  "Exit",    6480, 2760, 1095,  375, 20, nullptr, Role::DefaultAndCancel},
+    Control{"Label1",      -1, Kind::Label,   build::PartnerHostText, "", 3315, 2820, 1575, 255, -1, &HostFont, Role::None},
 };
 // clang-format on
 
