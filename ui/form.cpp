@@ -21,9 +21,10 @@ void GiveRole(const Control& control, QWidget& widget) {
     if (control.role == Role::None)
         return;
     auto* button = qobject_cast<QPushButton*>(&widget);
-    if (button == nullptr)
+    if (button == nullptr) {
         qFatal("the control %s plays the part of a button but is none",
                qPrintable(ControlName(control)));
+    }
     if (control.role == Role::DefaultAndCancel)
         button->setAutoDefault(false);
     button->setDefault(true);
@@ -31,7 +32,7 @@ void GiveRole(const Control& control, QWidget& widget) {
 
 // Chains the controls that take the focus in the order of their tab
 // positions; the first of them has the focus when the window opens.
-void SetTabOrder(QWidget& window, std::span<const Control> table) {
+void SetTabOrder(const QWidget& window, std::span<const Control> table) {
     std::vector<std::pair<int, QWidget*>> order;
     for (const Control& control : table) {
         if (control.tabIndex >= 0)

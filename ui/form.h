@@ -81,9 +81,10 @@ void BuildControls(QWidget& window, std::span<const Control> table);
 template <typename Widget>
 Widget* Child(const QWidget& window, const QString& name) {
     auto* widget = window.findChild<Widget*>(name, Qt::FindDirectChildrenOnly);
-    if (widget == nullptr)
+    if (widget == nullptr) {
         qFatal("%s has no control %s of class %s", window.metaObject()->className(),
                qPrintable(name), Widget::staticMetaObject.className());
+    }
     return widget;
 }
 
