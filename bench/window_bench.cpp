@@ -14,7 +14,7 @@
 // Prints one figure a line as name=value, for bench/run.sh.
 
 #include "ui/about/frm_about.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/frm_main.h"
 #include "ui/main/readout_label.h"
 
 #include <QAbstractButton>

@@ -20,7 +20,7 @@
 #include "tests/soundness/invariants.h"
 #include "tests/support/recorded_calls.h"
 #include "ui/about/frm_about.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/frm_main.h"
 #include "ui/main/readout_label.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "tests/support/recorded_calls.h"
 #include "ui/about/frm_about.h"
 #include "ui/icon.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/frm_main.h"
 
 #include <QApplication>
 #include <QCloseEvent>

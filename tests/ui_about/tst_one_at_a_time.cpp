@@ -8,7 +8,7 @@
 #include "tests/support/link_rows.h"
 #include "tests/support/recorded_calls.h"
 #include "ui/about/frm_about.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/frm_main.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

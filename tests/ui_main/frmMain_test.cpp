@@ -6,7 +6,7 @@
 #include "ui/fonts.h"
 #include "tests/support/message_boxes.h"
 #include "ui/icon.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/frm_main.h"
 #include "ui/main/partner_host.h"
 #include "ui/main/picture_box.h"
 #include "ui/main/readout_label.h"

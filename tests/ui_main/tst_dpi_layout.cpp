@@ -6,7 +6,7 @@
 // it on (Qt then scales the pixels and the layout stays as designed).
 
 #include "ui/about/frm_about.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/frm_main.h"
 #include "ui/main/partner_host.h"
 #include "ui/main/readout_label.h"
 

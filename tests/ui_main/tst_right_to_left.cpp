@@ -4,7 +4,7 @@
 // "5.-"). Real windows, offscreen, driven by real clicks.
 
 #include "ui/about/frm_about.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/frm_main.h"
 #include "ui/main/readout_label.h"
 
 #include <QApplication>

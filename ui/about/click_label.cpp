@@ -1,5 +1,7 @@
 #include "ui/about/click_label.h"
 
+#include "ui/accessible_factory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMouseEvent>
@@ -52,22 +54,10 @@ public:
     }
 };
 
-QAccessibleInterface* ClickLabelFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(ClickLabel::staticMetaObject.className())) {
-        if (auto* label = qobject_cast<ClickLabel*>(object))
-            return new ClickLabelAccessible(label);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&ClickLabelFactory);
-        return true;
-    }();
-    static_cast<void>(installed);
+    InstallAccessible<ClickLabel, ClickLabelAccessible>();
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {

@@ -7,7 +7,7 @@
 #include "ui/about/disclaimer.h"
 #include "ui/about/launcher_path.h"
 #include "ui/about/link_settings.h"
-#include "ui/fonts.h"
+#include "ui/form.h"
 #include "ui/icon.h"
 #include "ui/twips.h"
 #include "ui/window_states.h"
@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
-#include <QFont>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QtCore/qapplicationstatic.h>
@@ -45,36 +43,71 @@
 
 namespace {
 
-enum class Kind { Label, ClickLabel, TextBox, Button, Line };
+using ui::Control;
+using ui::FontSpec;
+using ui::Role;
+using ui::ToQString;
 
-struct Control {
-    Kind kind;
-    const char* name;
-    const char* caption;
-    const char* toolTip;
-    int left, top, width, height; // twips from the top-left of the client area
-};
+constexpr FontSpec DialogFont{"MS Sans Serif", 8.25, false, false};
+constexpr FontSpec TitleFont{"Old English Text MT", 20.25, false, false};
+constexpr FontSpec LinkFont{"MS Sans Serif", 8.25, false, true};
+
+// How the box draws each kind of control.
+
+// A separator line: one pixel wide at the top of its place.
+QWidget* MakeLine(const Control& /*control*/, QWidget& window) {
+    auto* line = new QFrame(&window);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    return line;
+}
+
+// A label, its text centred at the top of its place and wrapped.
+template <typename Label>
+QWidget* MakeCentredLabel(const Control& control, QWidget& window) {
+    auto* label = new Label(ToQString(control.caption), &window);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* MakeTextBox(const Control& control, QWidget& window) {
+    return new QPlainTextEdit(ToQString(control.caption), &window);
+}
+
+namespace Kind {
+constexpr ui::MakeWidget Line = &MakeLine;
+constexpr ui::MakeWidget Label = &MakeCentredLabel<QLabel>;
+// A label of that kind that reports a click.
+constexpr ui::MakeWidget ClickLabel = &MakeCentredLabel<ui::ClickLabel>;
+constexpr ui::MakeWidget TextBox = &MakeTextBox;
+constexpr ui::MakeWidget Button = &ui::MakeButton;
+} // namespace Kind
 
 // Every control of the box, from top to bottom. The separator lines run
-// from x 120 to x 4560 and are 15 twips high (one pixel at 96 DPI); each
-// draws a line one pixel wide at the top of its place.
-constexpr auto Controls = std::to_array<Control>({
-    {Kind::Line, "Line1", "", "", 120, 120, 4440, 15},
-    {Kind::Label, "lblMain", "Larkspire Calculator", "", 120, 240, 4455, 495},
-    {Kind::Line, "Line2", "", "", 120, 840, 4440, 15},
-    {Kind::ClickLabel, "lblNotes", "Larkspire Calculator Version 1.6", "", 120, 960, 4455, 255},
-    {Kind::Line, "Line3", "", "", 120, 1320, 4440, 15},
-    {Kind::TextBox, "Text1", "", "", 120, 1440, 4455, 615},
-    {Kind::Line, "Line4", "", "", 120, 2160, 4440, 15},
-    {Kind::ClickLabel, "lblidSoftwareLink", "Click here to launch browser to our web page!", "",
-     600, 2280, 3525, 255},
-    {Kind::Line, "Line5", "", "", 120, 2640, 4440, 15},
-    {Kind::Label, "lblClock", "Clock", "", 135, 2790, 4455, 255},
-    {Kind::Line, "Line6", "", "", 120, 3120, 4440, 15},
-    {Kind::Button, "cmdMfdEmail", "&E-Mail MFD", "Send E-Mail to MFD", 120, 3360, 1215, 375},
-    {Kind::Button, "cmdMfdWeb", "&MFD Web Page", "Go to MFD Homepage", 1680, 3360, 1335, 375},
-    {Kind::Button, "cmdExitAbout", "E&xit", "Exit About Screen", 3360, 3360, 1215, 375},
-});
+// from x 120 to x 4560 and are 15 twips high (one pixel at 96 DPI). The
+// text box is named "Disclaimer" for screen readers; its text is the
+// disclaimer itself. Exit is the default button; the box has no cancel
+// button.
+// clang-format off
+constexpr std::array Controls{
+    Control{"Line1",             -1, Kind::Line,       "",                                              "",            120,  120, 4440,  15, -1, nullptr,    Role::None},
+    Control{"lblMain",           -1, Kind::Label,      "Larkspire Calculator",                          "",            120,  240, 4455, 495, -1, &TitleFont, Role::None},
+    Control{"Line2",             -1, Kind::Line,       "",                                              "",            120,  840, 4440,  15, -1, nullptr,    Role::None},
+    Control{"lblNotes",          -1, Kind::ClickLabel, "Larkspire Calculator Version 1.6",              "",            120,  960, 4455, 255, -1, nullptr,    Role::None},
+    Control{"Line3",             -1, Kind::Line,       "",                                              "",            120, 1320, 4440,  15, -1, nullptr,    Role::None},
+    Control{"Text1",             -1, Kind::TextBox,    "",                                              "Disclaimer",  120, 1440, 4455, 615,  3, nullptr,    Role::None},
+    Control{"Line4",             -1, Kind::Line,       "",                                              "",            120, 2160, 4440,  15, -1, nullptr,    Role::None},
+    Control{"lblidSoftwareLink", -1, Kind::ClickLabel, "Click here to launch browser to our web page!", "",            600, 2280, 3525, 255, -1, &LinkFont,  Role::None},
+    Control{"Line5",             -1, Kind::Line,       "",                                              "",            120, 2640, 4440,  15, -1, nullptr,    Role::None},
+    Control{"lblClock",          -1, Kind::Label,      "Clock",                                         "",            135, 2790, 4455, 255, -1, nullptr,    Role::None},
+    Control{"Line6",             -1, Kind::Line,       "",                                              "",            120, 3120, 4440,  15, -1, nullptr,    Role::None},
+    Control{"cmdMfdEmail",       -1, Kind::Button,     "&E-Mail MFD",                                   "",            120, 3360, 1215, 375,  2, nullptr,    Role::None,    "Send E-Mail to MFD"},
+    Control{"cmdMfdWeb",         -1, Kind::Button,     "&MFD Web Page",                                 "",           1680, 3360, 1335, 375,  1, nullptr,    Role::None,    "Go to MFD Homepage"},
+    Control{"cmdExitAbout",      -1, Kind::Button,     "E&xit",                                         "",           3360, 3360, 1215, 375,  0, nullptr,    Role::Default, "Exit About Screen"},
+};
+// clang-format on
 
 constexpr int ClientWidthTwips = 4695;
 constexpr int ClientHeightTwips = 3900;
@@ -82,51 +115,6 @@ constexpr int ClockIntervalMs = 100;
 // The finger tip of the hand cursor.
 constexpr int HandHotX = 13;
 constexpr int HandHotY = 9;
-
-QFont DialogFont() { return ui::DesignedFont(u"MS Sans Serif", 8.25); }
-
-QWidget* MakeControl(const Control& control, QWidget* parent) {
-    const ui::Twips twips = ui::Twips::Of(*parent);
-    const QString caption = QString::fromUtf8(control.caption);
-    QWidget* widget = nullptr;
-    switch (control.kind) {
-    case Kind::Label:
-    case Kind::ClickLabel: {
-        auto* label = control.kind == Kind::Label ? new QLabel(caption, parent)
-                                                  : new ui::ClickLabel(caption, parent);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setWordWrap(true);
-        widget = label;
-        break;
-    }
-    case Kind::TextBox:
-        widget = new QPlainTextEdit(caption, parent);
-        break;
-    case Kind::Button:
-        widget = new QPushButton(caption, parent);
-        break;
-    case Kind::Line: {
-        auto* line = new QFrame(parent);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Plain);
-        line->setLineWidth(1);
-        widget = line;
-        break;
-    }
-    }
-    widget->setObjectName(QString::fromUtf8(control.name));
-    widget->setToolTip(QString::fromUtf8(control.toolTip));
-    widget->setGeometry(twips.Rect(control.left, control.top, control.width, control.height));
-    return widget;
-}
-
-template <typename Widget>
-Widget* Child(const QWidget* parent, const char* name) {
-    auto* widget = parent->findChild<Widget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
-    if (!widget)
-        qFatal("frmAbout: the control table has no %s", name);
-    return widget;
-}
 
 QCursor MakeHandCursor() {
     const auto bitmap = [](const QString& path) {
@@ -156,7 +144,7 @@ frmAbout::frmAbout()
     setLayoutDirection(Qt::LeftToRight);
     setWindowTitle(QStringLiteral("About Mirefield Software"));
     setWindowIcon(ui::CalculatorIcon());
-    setFont(DialogFont());
+    setFont(ui::MakeFont(DialogFont));
     setFixedSize(ui::Twips::Of(*this).Size(ClientWidthTwips, ClientHeightTwips));
     ui::KeepDesignedSize(this);
     setSizeGripEnabled(false);
@@ -184,23 +172,17 @@ frmAbout::frmAbout()
 }
 
 void frmAbout::BuildControls() {
-    for (const Control& control : Controls)
-        MakeControl(control, this);
+    ui::BuildControls(*this, Controls);
 
-    lblMain = Child<QLabel>(this, "lblMain");
-    lblNotes = Child<ui::ClickLabel>(this, "lblNotes");
-    Text1 = Child<QPlainTextEdit>(this, "Text1");
-    lblidSoftwareLink = Child<ui::ClickLabel>(this, "lblidSoftwareLink");
-    lblClock = Child<QLabel>(this, "lblClock");
-    cmdMfdEmail = Child<QPushButton>(this, "cmdMfdEmail");
-    cmdMfdWeb = Child<QPushButton>(this, "cmdMfdWeb");
-    cmdExitAbout = Child<QPushButton>(this, "cmdExitAbout");
+    lblMain = ui::Child<QLabel>(*this, QStringLiteral("lblMain"));
+    lblNotes = ui::Child<ui::ClickLabel>(*this, QStringLiteral("lblNotes"));
+    Text1 = ui::Child<QPlainTextEdit>(*this, QStringLiteral("Text1"));
+    lblidSoftwareLink = ui::Child<ui::ClickLabel>(*this, QStringLiteral("lblidSoftwareLink"));
+    lblClock = ui::Child<QLabel>(*this, QStringLiteral("lblClock"));
+    cmdMfdEmail = ui::Child<QPushButton>(*this, QStringLiteral("cmdMfdEmail"));
+    cmdMfdWeb = ui::Child<QPushButton>(*this, QStringLiteral("cmdMfdWeb"));
+    cmdExitAbout = ui::Child<QPushButton>(*this, QStringLiteral("cmdExitAbout"));
 
-    lblMain->setFont(ui::DesignedFont(u"Old English Text MT", 20.25));
-
-    QFont linkFont = DialogFont();
-    linkFont.setUnderline(true);
-    lblidSoftwareLink->setFont(linkFont);
     lblidSoftwareLink->setCursor(*handCursor);
 
     // Qt keeps each CR LF line end as one paragraph break.
@@ -210,16 +192,7 @@ void frmAbout::BuildControls() {
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setTabChangesFocus(true);
-    // Screen readers name the text box; its text is the disclaimer itself.
-    Text1->setAccessibleName(QStringLiteral("Disclaimer"));
     Text1->installEventFilter(this);
-
-    cmdExitAbout->setDefault(true);
-    setTabOrder(cmdExitAbout, cmdMfdWeb);
-    setTabOrder(cmdMfdWeb, cmdMfdEmail);
-    setTabOrder(cmdMfdEmail, Text1);
-    setTabOrder(Text1, cmdExitAbout);
-    cmdExitAbout->setFocus();
 }
 
 // The disclaimer stands on the scroll-bar colour of the system, the link
@@ -249,20 +222,11 @@ void frmAbout::closeEvent(QCloseEvent* event) {
 void frmAbout::showEvent(QShowEvent* event) {
     if (!loaded_) {
         loaded_ = true;
-        CentreOnScreen();
+        ui::CentreOnScreen(*this);
         KeepOutOfTaskbar();
         Form_Load();
     }
     QDialog::showEvent(event);
-}
-
-void frmAbout::CentreOnScreen() {
-    const QScreen* where = screen();
-    if (!where)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(where->availableGeometry().center());
-    move(frame.topLeft());
 }
 
 // The box is not shown in the taskbar. On X11 this is the window state

@@ -38,7 +38,6 @@ public:
     frmAbout();
 
     // The launcher the links start; the build's launcher unless replaced.
-    QString LauncherPath() const { return launcherPath_; }
     void SetLauncherPath(const QString& path) { launcherPath_ = path; }
     // Where the clock reads the time; the system clock unless replaced.
     void SetClock(Clock clock) { clock_ = std::move(clock); }
@@ -66,7 +65,6 @@ protected:
 private:
     void BuildControls();
     void ApplySystemColours();
-    void CentreOnScreen();
     void KeepOutOfTaskbar();
     void ShowClock();
     void OpenLink(const QString& target);

@@ -1,5 +1,7 @@
 #include "ui/main/picture_box.h"
 
+#include "ui/accessible_factory.h"
+
 #include "resources/pictures.h"
 #include "resources/resource_paths.h"
 
@@ -12,28 +14,18 @@ namespace ui {
 
 namespace {
 
-QAccessibleInterface* PictureBoxFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(PictureBox::staticMetaObject.className())) {
-        if (auto* box = qobject_cast<PictureBox*>(object)) {
-            return new QAccessibleWidget(box, QAccessible::Graphic);
-        }
-    }
-    return nullptr;
-}
+// The logo as screen readers see it: a picture, named by its spoken name.
+class PictureBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+};
 
 } // namespace
-
-void InstallPictureBoxAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&PictureBoxFactory);
-        return true;
-    }();
-    static_cast<void>(installed);
-}
 
 PictureBox::PictureBox(QWidget* parent)
     : QFrame(parent),
       picture_(resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage))) {
+    InstallAccessible<PictureBox, PictureBoxAccessible>();
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setBackgroundRole(QPalette::Window);

@@ -4,7 +4,8 @@
 // own size from the top-left corner of the box and cut off by the box, never
 // scaled; on a high-density screen its twice-as-large rendering is used.
 // The box takes the focus in the tab order but does nothing with keys, so
-// Enter there reaches the window (and its default button).
+// Enter there reaches the window (and its default button). Screen readers
+// see it as a picture, named by its spoken name.
 //
 // The picture is painted straight from the pixels built into the program,
 // with no copy of it in the screen's format: the logo is painted only when
@@ -34,7 +35,5 @@ private:
     QImage picture2x_;
     bool picture2xRead_ = false;
 };
-
-void InstallPictureBoxAccessibility();
 
 } // namespace ui

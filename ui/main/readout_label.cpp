@@ -1,5 +1,7 @@
 #include "ui/main/readout_label.h"
 
+#include "ui/accessible_factory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -242,15 +244,6 @@ private:
     }
 };
 
-QAccessibleInterface* ReadoutFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(ReadoutLabel::staticMetaObject.className())) {
-        if (auto* label = qobject_cast<ReadoutLabel*>(object)) {
-            return new ReadoutAccessible(label);
-        }
-    }
-    return nullptr;
-}
-
 // Tells screen readers that the readout's text went from previous to the
 // label's text: the Linux bridge sends it as object:text-changed (the old
 // text deleted, the new one inserted).
@@ -275,15 +268,8 @@ void Speak(ReadoutLabel* label) {
 
 } // namespace
 
-void InstallReadoutAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&ReadoutFactory);
-        return true;
-    }();
-    static_cast<void>(installed);
-}
-
 ReadoutLabel::ReadoutLabel(QWidget* parent) : QLabel(parent) {
+    InstallAccessible<ReadoutLabel, ReadoutAccessible>();
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setWordWrap(false);
     // The readout is never markup: without this, every new text would be

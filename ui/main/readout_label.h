@@ -10,6 +10,10 @@
 // A key costs the same at any length of the entry: painting and the tooltip
 // lay out only a bounded part of the text (the right end that can be seen,
 // the tooltip's start and end), never the whole of it.
+//
+// Screen readers know the readout by its name, its description and its
+// text, and speak each readout a key leaves while the focus stays on the
+// key.
 
 #include <QLabel>
 #include <QRect>
@@ -51,9 +55,5 @@ private:
     QString shown_;
     bool cut_ = false;
 };
-
-// Lets screen readers know the readout by its name, its description and its
-// text, and speak each readout a key leaves while the focus stays on the key.
-void InstallReadoutAccessibility();
 
 } // namespace ui

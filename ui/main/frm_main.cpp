@@ -1,8 +1,8 @@
-#include "ui/main/frmMain.h"
+#include "ui/main/frm_main.h"
 
 #include "engine/key_tables.h"
 #include "ui/about/frm_about.h"
-#include "ui/fonts.h"
+#include "ui/form.h"
 #include "ui/icon.h"
 #include "ui/main/partner_host.h"
 #include "ui/main/picture_box.h"
@@ -14,61 +14,72 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QClipboard>
-#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 #include <algorithm>
 #include <array>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace {
+
+using ui::Control;
+using ui::FontSpec;
+using ui::Role;
+using ui::ToQString;
 
 // The window as designed: caption and client area in twips.
 constexpr std::string_view Caption = "Quenmoor Calculator";
 constexpr int ClientWidth = 7755;
 constexpr int ClientHeight = 3225;
 
-struct FontSpec {
-    std::string_view family;
-    double points;
-    bool bold;
-};
-
 // Every control without a font of its own shows the window's font.
-constexpr FontSpec FormFont{"System", 9.75, true};
-constexpr FontSpec ReadoutFont{"MS Sans Serif", 12.0, true};
-constexpr FontSpec HostFont{"Arial", 8.25, false};
+constexpr FontSpec FormFont{"System", 9.75, true, false};
+constexpr FontSpec ReadoutFont{"MS Sans Serif", 12.0, true, false};
+constexpr FontSpec HostFont{"Arial", 8.25, false, false};
 
-enum class Kind {
-    Button,
-    Readout, // white label with a sunken border, text right-aligned
-    Picture, // the partner logo
-    Label,   // plain label, text centred
-};
+// How the window draws each kind of control.
 
-enum class Role { None, DefaultAndCancel };
+// The readout: a white label with a sunken border, its text right-aligned.
+QWidget* MakeReadout(const Control& control, QWidget& window) {
+    auto* readout = new ui::ReadoutLabel(&window);
+    readout->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    readout->setLineWidth(1);
+    QPalette colours = readout->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    colours.setColor(QPalette::WindowText, Qt::black);
+    readout->setPalette(colours);
+    readout->setAutoFillBackground(true);
+    readout->SetReadout(ToQString(control.caption));
+    return readout;
+}
 
-struct Control {
-    std::string_view name; // the control's name, or its array's name
-    int index;             // the element of a control array, or -1
-    Kind kind;
-    std::string_view caption;
-    std::string_view spoken; // the name screen readers speak
-    int left, top, width, height; // twips, from the top-left of the client area
-    int tabIndex;                 // place in the focus order; -1 never takes the focus
-    const FontSpec* font;         // nullptr: the window's font
-    Role role;
-};
+// The partner logo.
+QWidget* MakePicture(const Control& /*control*/, QWidget& window) {
+    return new ui::PictureBox(&window);
+}
 
+// A plain label, its text centred on one line.
+QWidget* MakeLabel(const Control& control, QWidget& window) {
+    auto* label = new QLabel(ToQString(control.caption), &window);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(false);
+    return label;
+}
+
+namespace Kind {
+constexpr ui::MakeWidget Button = &ui::MakeButton;
+constexpr ui::MakeWidget Readout = &MakeReadout;
+constexpr ui::MakeWidget Picture = &MakePicture;
+constexpr ui::MakeWidget Label = &MakeLabel;
+} // namespace Kind
+
+// Exit is the default button and the cancel button: Enter presses it
+// wherever no button has the focus, and Escape everywhere (keyPressEvent).
 // clang-format off
 constexpr std::array Controls{
     Control{"Readout",     -1, Kind::Readout, "0.", "Display",      120,  105, 3000,  375, -1, &ReadoutFont, Role::None},
@@ -114,21 +125,6 @@ constexpr bool CaptionsMatchEngine() {
 }
 static_assert(CaptionsMatchEngine(), "a key caption differs from the engine's key tables");
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString ControlName(const Control& control) {
-    if (control.index < 0) {
-        return Text(control.name);
-    }
-    return QStringLiteral("%1(%2)").arg(Text(control.name)).arg(control.index);
-}
-
-QFont MakeFont(const FontSpec& design) {
-    return ui::DesignedFont(Text(design.family), design.points, design.bold);
-}
-
 std::string UserDecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
 
 } // namespace
@@ -136,9 +132,6 @@ std::string UserDecimalSeparator() { return QLocale().decimalPoint().toStdString
 frmMain::frmMain()
     : calculator_(UserDecimalSeparator(),
                   [this](std::string_view text, std::string_view title) { ShowWarning(text, title); }) {
-    ui::InstallReadoutAccessibility();
-    ui::InstallPictureBoxAccessibility();
-
     setAttribute(Qt::WA_DeleteOnClose);
     // Laid out as designed on every desktop: the controls have fixed places
     // and English captions, and a right-to-left desktop mirrors neither.
@@ -146,14 +139,13 @@ frmMain::frmMain()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(Text(Caption));
+    setWindowTitle(ToQString(Caption));
     setWindowIcon(ui::CalculatorIcon());
     setFixedSize(ui::Twips::Of(*this).Size(ClientWidth, ClientHeight));
     ui::KeepDesignedSize(this);
-    setFont(MakeFont(FormFont));
+    setFont(ui::MakeFont(FormFont));
 
     BuildControls();
-    SetTabOrder();
 
     // Every control reaches its handler through the gate: one handler at a
     // time, nothing while a box is open, nothing once the window is closed.
@@ -186,65 +178,26 @@ void frmMain::BuildControls() {
     Operator = new QButtonGroup(this);
     Operator->setObjectName(QStringLiteral("Operator"));
 
-    const ui::Twips twips = ui::Twips::Of(*this);
+    ui::BuildControls(*this, Controls);
+
+    const auto button = [this](const QString& name) { return ui::Child<QPushButton>(*this, name); };
     for (const Control& control : Controls) {
-        QWidget* widget = nullptr;
-        switch (control.kind) {
-        case Kind::Button: {
-            auto* button = new QPushButton(Text(control.caption), this);
-            // Enter presses the focused button, as Space does.
-            button->setAutoDefault(true);
-            if (control.name == "Number") {
-                Number->addButton(button, control.index);
-            } else if (control.name == "Operator") {
-                Operator->addButton(button, control.index);
-            }
-            if (control.role == Role::DefaultAndCancel) {
-                // Pressed by Enter wherever no button has the focus, and by
-                // Escape everywhere (see keyPressEvent). Not auto-default, so
-                // it stays the default while another button has the focus.
-                button->setAutoDefault(false);
-                button->setDefault(true);
-            }
-            widget = button;
-            break;
-        }
-        case Kind::Readout: {
-            Readout = new ui::ReadoutLabel(this);
-            Readout->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            Readout->setLineWidth(1);
-            QPalette colours = Readout->palette();
-            colours.setColor(QPalette::Window, Qt::white);
-            colours.setColor(QPalette::WindowText, Qt::black);
-            Readout->setPalette(colours);
-            Readout->setAutoFillBackground(true);
-            Readout->SetReadout(Text(control.caption));
-            widget = Readout;
-            break;
-        }
-        case Kind::Picture:
-            Picture1 = new ui::PictureBox(this);
-            widget = Picture1;
-            break;
-        case Kind::Label:
-            Label1 = new QLabel(Text(control.caption), this);
-            Label1->setAlignment(Qt::AlignCenter);
-            Label1->setWordWrap(false);
-            widget = Label1;
-            break;
-        }
-        widget->setObjectName(ControlName(control));
-        widget->setGeometry(twips.Rect(control.left, control.top, control.width, control.height));
-        if (!control.spoken.empty()) {
-            widget->setAccessibleName(Text(control.spoken));
-        }
-        if (control.font != nullptr) {
-            widget->setFont(MakeFont(*control.font));
-        }
-        if (control.tabIndex < 0) {
-            widget->setFocusPolicy(Qt::NoFocus);
+        if (control.name == "Number") {
+            Number->addButton(button(ui::ControlName(control)), control.index);
+        } else if (control.name == "Operator") {
+            Operator->addButton(button(ui::ControlName(control)), control.index);
         }
     }
+    Readout = ui::Child<ui::ReadoutLabel>(*this, QStringLiteral("Readout"));
+    Decimal = button(QStringLiteral("Decimal"));
+    Percent = button(QStringLiteral("Percent"));
+    Cancel = button(QStringLiteral("Cancel"));
+    CancelEntry = button(QStringLiteral("CancelEntry"));
+    cmdAbout = button(QStringLiteral("cmdAbout"));
+    cmdExit = button(QStringLiteral("cmdExit"));
+    Picture1 = ui::Child<ui::PictureBox>(*this, QStringLiteral("Picture1"));
+    Label1 = ui::Child<QLabel>(*this, QStringLiteral("Label1"));
+
     // A host name longer than the label would lose both ends; show its start
     // and an ellipsis instead, with the whole name in the tooltip and for
     // screen readers.
@@ -255,45 +208,12 @@ void frmMain::BuildControls() {
         Label1->setToolTip(host);
         Label1->setAccessibleName(host);
     }
-
-    const auto button = [this](const char* name) {
-        auto* found = findChild<QPushButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-        Q_ASSERT(found != nullptr);
-        return found;
-    };
-    Decimal = button("Decimal");
-    Percent = button("Percent");
-    Cancel = button("Cancel");
-    CancelEntry = button("CancelEntry");
-    cmdAbout = button("cmdAbout");
-    cmdExit = button("cmdExit");
-}
-
-void frmMain::SetTabOrder() {
-    std::vector<std::pair<int, QWidget*>> order;
-    for (const Control& control : Controls) {
-        if (control.tabIndex >= 0) {
-            order.emplace_back(control.tabIndex,
-                               findChild<QWidget*>(ControlName(control), Qt::FindDirectChildrenOnly));
-        }
-    }
-    std::sort(order.begin(), order.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        setTabOrder(order[i - 1].second, order[i].second);
-    }
-    // The first control of the focus order has the focus when the window opens.
-    order.front().second->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
-        if (const QScreen* where = screen()) {
-            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
-                                     where->availableGeometry())
-                     .topLeft());
-        }
+        ui::CentreOnScreen(*this);
     }
     QWidget::showEvent(event);
 }
@@ -380,7 +300,7 @@ void frmMain::cmdExit_Click() {
 void frmMain::ShowReadout() { Readout->SetReadout(QString::fromStdString(calculator_.State().Readout)); }
 
 void frmMain::ShowWarning(std::string_view text, std::string_view title) {
-    QMessageBox box(QMessageBox::Warning, Text(title), Text(text), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, ToQString(title), ToQString(text), QMessageBox::Ok, this);
     // Blocks the About box as well as this window until it is closed.
     box.setWindowModality(Qt::ApplicationModal);
     ui::InputGate::Exec(box);

@@ -53,7 +53,6 @@ protected:
 
 private:
     void BuildControls();
-    void SetTabOrder();
     void ShowReadout();
     void ShowWarning(std::string_view text, std::string_view title);
     // Puts the readout on the clipboard, without a trailing separator.
