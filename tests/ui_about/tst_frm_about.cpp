@@ -307,10 +307,10 @@ void tst_frm_about::reopeningHoldsNoMoreMemory() {
     // What the first boxes set up once (fonts, the style's first pictures).
     openAndClose(3);
     const auto before = static_cast<qint64>(test_support::HeapInUse());
-    openAndClose(60);
+    openAndClose(100);
     const auto grown = static_cast<qint64>(test_support::HeapInUse()) - before;
-    QVERIFY2(grown < 80 * 1024, // well below a set of pictures for each box
-             qPrintable(QStringLiteral("60 more boxes left %1 bytes behind").arg(grown)));
+    QVERIFY2(grown < qint64{80} * 1024, // well below a set of pictures for each box
+             qPrintable(QStringLiteral("100 more boxes left %1 bytes behind").arg(grown)));
 }
 
 void tst_frm_about::handCursor() {

@@ -619,6 +619,7 @@ private slots:
         auto* readout = window->findChild<QLabel*>(QStringLiteral("Readout"));
         QVERIFY(readout != nullptr);
         std::vector<QPushButton*> buttons;
+        buttons.reserve(test_support::AllKeys.size());
         for (const Key key : test_support::AllKeys) {
             buttons.push_back(test_support::KeyButton(window, key));
         }
