@@ -114,7 +114,8 @@ cppcheck_stage() {
     mapfile -t c < <(find "${own_dirs[@]}" -name '*.c' | sort)
     local common=("--enable=warning,style,performance,portability" --inline-suppr
         --suppressions-list=cppcheck.supp --error-exitcode=1 --quiet -I . -j "$jobs")
-    cppcheck --std=c++20 --language=c++ --library=qt --library=googletest "${common[@]}" "${cxx[@]}"
+    cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=cppcheck.cfg \
+        "${common[@]}" "${cxx[@]}"
     if [ ${#c[@]} -ne 0 ]; then
         cppcheck --std=c11 --language=c "${common[@]}" "${c[@]}"
     fi

@@ -6,21 +6,9 @@
 
 #include <QApplication>
 
-#if CALCULATOR_PRELOAD_FONTS
-#include "app/font_preload.h"
-#endif
-
 int main(int argc, char** argv) {
-#if CALCULATOR_PRELOAD_FONTS
-    // The font configuration is read while the application connects to
-    // the window system.
-    app::FontPreload fonts;
-#endif
     const auto application = app::StartApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
-#if CALCULATOR_PRELOAD_FONTS
-    fonts.Finish();
-#endif
 
     auto* window = new frmMain; // deletes itself when closed
     window->Form_Load();

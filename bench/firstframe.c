@@ -9,7 +9,8 @@
  * and after every damage reads the mapped window back (XGetImage) until the
  * picture holds more than one colour. Run it on a server with a black root
  * window (Xvfb -br) and no window manager, so that the window's unpainted
- * state is a single colour and the window is the client area itself.
+ * state is a single colour and the window is the client area itself
+ * (--cycles alone may run under a window manager).
  *
  * Options:
  *   --idle MS          after the first frame, wait MS milliseconds, then
@@ -20,6 +21,13 @@
  *                      time PROGRAM uses, and how often the region given
  *                      by --region is repainted and visibly changes
  *   --region X,Y,W,H   the region of the About box to watch
+ *   --cycles N         then open and close the About box N + 1 times
+ *                      (Alt+A in the window, Alt+X in the box once it
+ *                      shows content) and read the resident memory (VmRSS)
+ *                      of PROGRAM after the first closing and after the
+ *                      last: what N more boxes leave behind. Works with a
+ *                      window manager too (the keys go to the client
+ *                      windows inside its frames)
  *   --quit-key KEYSYM  end PROGRAM by pressing this key in its window
  *                      (e.g. Escape) instead of SIGTERM, and report its
  *                      exit status
@@ -53,6 +61,7 @@ struct tracked {
     Window window;
     Damage damage;
     int mapped;
+    int override_redirect;
 };
 
 static Display *dpy;
@@ -110,6 +119,23 @@ static void track(Window window) {
     t->window = window;
     t->damage = XDamageCreate(dpy, window, XDamageReportRawRectangles);
     t->mapped = 0;
+    t->override_redirect = 0;
+}
+
+/* A destroyed window's damage object went with it. */
+static void untrack(Window window) {
+    struct tracked *t = find_window(window);
+    if (t) {
+        *t = windows[--window_count];
+    }
+}
+
+/* Whether an event takes a window off the root: destroyed, or put into a
+ * window manager's frame. */
+static int leaves_root(const XEvent *event) {
+    const Window root = DefaultRootWindow(dpy);
+    return (event->type == DestroyNotify && event->xdestroywindow.event == root) ||
+           (event->type == ReparentNotify && event->xreparent.event == root && event->xreparent.parent != root);
 }
 
 /* Reads a region of a window back; returns NULL when it cannot. */
@@ -174,6 +200,47 @@ static int next_event(XEvent *event, double deadline) {
     return 1;
 }
 
+static int has_wm_state(Window window) {
+    static Atom wm_state = None;
+    if (wm_state == None) {
+        wm_state = XInternAtom(dpy, "WM_STATE", False);
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char *data = NULL;
+    if (XGetWindowProperty(dpy, window, wm_state, 0, 0, False, AnyPropertyType, &type, &format, &items, &after,
+                           &data) != Success) {
+        return 0;
+    }
+    if (data) {
+        XFree(data);
+    }
+    return type != None;
+}
+
+/* The window carrying WM_STATE at or below a window, or None. */
+static Window wm_state_window(Window window) {
+    if (has_wm_state(window)) {
+        return window;
+    }
+    Window root = None;
+    Window parent = None;
+    Window *children = NULL;
+    unsigned count = 0;
+    Window found = None;
+    if (XQueryTree(dpy, window, &root, &parent, &children, &count)) {
+        for (unsigned c = 0; c < count && found == None; ++c) {
+            found = wm_state_window(children[c]);
+        }
+        if (children) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
 /* Handles the events that make a window known or mapped; returns the window
  * that has just shown content, or None. Windows in "ignore" are not
  * candidates (the main window, when waiting for the About box). */
@@ -182,14 +249,17 @@ static Window watch_for_content(XEvent *event, Window ignore) {
     if (event->type == CreateNotify && event->xcreatewindow.parent == DefaultRootWindow(dpy)) {
         track(event->xcreatewindow.window);
         XSync(dpy, False);
+    } else if (leaves_root(event)) {
+        untrack(event->type == DestroyNotify ? event->xdestroywindow.window : event->xreparent.window);
     } else if (event->type == MapNotify && event->xmap.event == DefaultRootWindow(dpy)) {
         struct tracked *t = find_window(event->xmap.window);
         if (!t) {
             track(event->xmap.window);
             t = find_window(event->xmap.window);
         }
-        if (t && !event->xmap.override_redirect) {
+        if (t) {
             t->mapped = 1;
+            t->override_redirect = event->xmap.override_redirect;
             candidate = t->window;
         }
     } else if (event->type == damage_event_base + XDamageNotify) {
@@ -200,10 +270,16 @@ static Window watch_for_content(XEvent *event, Window ignore) {
             candidate = t->window;
         }
     }
-    if (candidate != None && candidate != ignore && has_content(candidate)) {
-        return candidate;
+    if (candidate == None || candidate == ignore) {
+        return None;
     }
-    return None;
+    /* A window that bypasses the window manager is a pop-up (a menu, a
+     * tooltip), unless it is a window manager's frame around a client. */
+    const struct tracked *t = find_window(candidate);
+    if (t && t->override_redirect && wm_state_window(candidate) == None) {
+        return None;
+    }
+    return has_content(candidate) ? candidate : None;
 }
 
 static Window wait_for_first_frame(Window ignore, double timeout_ms) {
@@ -321,10 +397,21 @@ static void focus(Window window) {
 static void sleep_ms(double ms) {
     const double until = now_ms() + ms;
     XEvent event;
-    /* Keep answering damage so the server does not queue it up. */
+    /* Keep answering damage so the server does not queue it up, and keep
+     * track of the windows that come and go. */
     while (next_event(&event, until)) {
         if (event.type == damage_event_base + XDamageNotify) {
             XDamageSubtract(dpy, ((XDamageNotifyEvent *)&event)->damage, None, None);
+        } else if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(dpy)) {
+            track(event.xcreatewindow.window);
+        } else if (leaves_root(&event)) {
+            untrack(event.type == DestroyNotify ? event.xdestroywindow.window : event.xreparent.window);
+        } else if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(dpy)) {
+            struct tracked *t = find_window(event.xmap.window);
+            if (t) {
+                t->mapped = 1;
+                t->override_redirect = event.xmap.override_redirect;
+            }
         }
     }
 }
@@ -384,9 +471,112 @@ static void watch_about(Window about, double seconds, int rx, int ry, unsigned r
     printf("clock_changes_per_second=%.3f\n", (double)changes / elapsed_s);
 }
 
+/* The program's own window in a top-level window: the one inside the
+ * window manager's frame, which the manager marks with WM_STATE, or the
+ * top-level window itself where there is no window manager. */
+static Window client_of(Window toplevel) {
+    const Window client = wm_state_window(toplevel);
+    return client != None ? client : toplevel;
+}
+
+/* Waits until a window shows content of its own, polling: inside a window
+ * manager's frame the frame may show before the client has drawn. */
+static int wait_for_client_content(Window client, double deadline) {
+    while (!has_content(client)) {
+        if (now_ms() > deadline) {
+            return 0;
+        }
+        sleep_ms(5);
+    }
+    return 1;
+}
+
+/* Waits until a top-level window is unmapped or destroyed, keeping track of
+ * the windows that come and go meanwhile. */
+static int wait_for_gone(Window toplevel, double deadline) {
+    XEvent event;
+    while (next_event(&event, deadline)) {
+        const int unmapped = event.type == UnmapNotify && event.xunmap.event == DefaultRootWindow(dpy) &&
+                             event.xunmap.window == toplevel;
+        const int destroyed = event.type == DestroyNotify &&
+                              event.xdestroywindow.event == DefaultRootWindow(dpy) &&
+                              event.xdestroywindow.window == toplevel;
+        watch_for_content(&event, None);
+        if (unmapped || destroyed) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+/* Gives a window the keyboard focus and waits until it has it: a window
+ * manager may move the focus on its own when a window comes or goes. */
+static int focus_and_wait(Window window, double deadline) {
+    for (;;) {
+        focus(window);
+        sleep_ms(10);
+        Window focused = None;
+        int revert = 0;
+        XGetInputFocus(dpy, &focused, &revert);
+        if (focused == window) {
+            return 1;
+        }
+        if (now_ms() > deadline) {
+            return 0;
+        }
+    }
+}
+
+/* One opening and closing of the About box from the main window. Alt+A is
+ * pressed again if no box shows within a second (a key that reached the
+ * window before it had taken the focus); Alt+X only once, with the focus
+ * in the box, since the same key in the main window would end it. */
+static void about_cycle(Window main_window, double timeout_ms) {
+    const double deadline = now_ms() + timeout_ms;
+    const Window main_client = client_of(main_window);
+    Window about = None;
+    while (about == None) {
+        if (!focus_and_wait(main_client, deadline)) {
+            fail("the main window did not take the focus");
+        }
+        press(XK_Alt_L, XK_a);
+        about = wait_for_first_frame(main_window, 1000);
+        if (about == None && now_ms() > deadline) {
+            fail("Alt+A showed no About box");
+        }
+    }
+    const Window box = client_of(about);
+    if (!wait_for_client_content(box, deadline)) {
+        fail("the About box drew nothing in time");
+    }
+    if (!focus_and_wait(box, deadline)) {
+        fail("the About box did not take the focus");
+    }
+    press(XK_Alt_L, XK_x);
+    if (!wait_for_gone(about, deadline)) {
+        fail("Alt+X did not close the About box");
+    }
+}
+
+static void about_cycles(Window main_window, long cycles, double timeout_ms) {
+    about_cycle(main_window, timeout_ms);
+    sleep_ms(500);
+    const long first = status_field_kb("VmRSS");
+    for (long cycle = 0; cycle < cycles; ++cycle) {
+        about_cycle(main_window, timeout_ms);
+    }
+    sleep_ms(500);
+    const long last = status_field_kb("VmRSS");
+    printf("cycles=%ld\n", cycles);
+    printf("cycles_rss_kb_first=%ld\n", first);
+    printf("cycles_rss_kb_last=%ld\n", last);
+    printf("cycles_rss_growth_kb=%ld\n", last - first);
+}
+
 int main(int argc, char **argv) {
     double idle_ms = -1;
     double about_seconds = -1;
+    long cycles = -1;
     double timeout_ms = 20000;
     int rx = 0;
     int ry = 0;
@@ -403,6 +593,8 @@ int main(int argc, char **argv) {
             idle_ms = atof(argv[++i]);
         } else if (strcmp(argv[i], "--about") == 0 && i + 1 < argc) {
             about_seconds = atof(argv[++i]);
+        } else if (strcmp(argv[i], "--cycles") == 0 && i + 1 < argc) {
+            cycles = strtol(argv[++i], NULL, 10);
         } else if (strcmp(argv[i], "--region") == 0 && i + 1 < argc) {
             if (sscanf(argv[++i], "%d,%d,%u,%u", &rx, &ry, &rw, &rh) != 4) {
                 fail("--region wants X,Y,W,H");
@@ -412,7 +604,7 @@ int main(int argc, char **argv) {
         } else if (strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
             timeout_ms = atof(argv[++i]);
         } else {
-            fprintf(stderr, "usage: %s [--idle MS] [--about S --region X,Y,W,H] [--quit-key KEYSYM] -- PROGRAM [ARGS...]\n",
+            fprintf(stderr, "usage: %s [--idle MS] [--about S --region X,Y,W,H] [--cycles N] [--quit-key KEYSYM] -- PROGRAM [ARGS...]\n",
                     argv[0]);
             return 2;
         }
@@ -436,7 +628,7 @@ int main(int argc, char **argv) {
     int xtest_error = 0;
     int xtest_major = 0;
     int xtest_minor = 0;
-    if ((about_seconds > 0 || quit_key) &&
+    if ((about_seconds > 0 || cycles >= 0 || quit_key) &&
         !XTestQueryExtension(dpy, &xtest_event, &xtest_error, &xtest_major, &xtest_minor)) {
         fail("the X server has no XTEST extension");
     }
@@ -500,6 +692,11 @@ int main(int argc, char **argv) {
         }
         sleep_ms(1000);
         watch_about(about, about_seconds, rx, ry, rw, rh);
+        fflush(stdout);
+    }
+
+    if (cycles >= 0) {
+        about_cycles(main_window, cycles, timeout_ms);
         fflush(stdout);
     }
 

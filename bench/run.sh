@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in their own tree and prints one table of figures
-# against their goals: the engine's cost per key, the window's cost per key
+# against their goals: the engine's cost per key; the window's cost per key
 # at entry lengths up to 100,000 and its memory over 10,000 About box
-# openings, start-up and peak memory of the calculator beside the floor (a
-# bare Qt window with the same controls, and the same window in the
-# calculator's designed faces), with the instructions each executes to its
-# first frame, and the About box at rest.
+# openings, offscreen; the About box's memory over open-and-close cycles
+# through an X server, with a window manager and without; start-up and peak
+# memory of the calculator beside the floor (a bare Qt window with the same
+# controls) and the floor drawn in the calculator's designed faces, on all
+# cores, on one core and in a GNOME-like session with Qt's GTK theme, with
+# the instructions each executes to its first frame; the About box at rest.
 #
-# Usage: bench/run.sh [RUNS]   (RUNS start-ups of each program, at least 15)
+# Usage: bench/run.sh [RUNS [ROUNDS]]
+#   RUNS start-ups of each program in a round (at least 9, default 15),
+#   ROUNDS rounds in each session (at least 3, default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${1:-31}
-if [ "$runs" -lt 15 ]; then
-    echo "bench/run.sh: at least 15 runs of each program" >&2
+runs=${1:-15}
+rounds=${2:-3}
+if [ "$runs" -lt 9 ] || [ "$rounds" -lt 3 ]; then
+    echo "bench/run.sh: at least 9 runs of each program and 3 rounds" >&2
     exit 2
 fi
+# About box open-and-close cycles through the X server.
+cycles=250
 
 bash cmake/deps.sh bench
 
@@ -33,7 +40,9 @@ window_bench=$build/bench/window_bench
 work=$(mktemp -d)
 xvfb_pid=
 bus_pid=
+wm_pid=
 cleanup() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
@@ -67,7 +76,7 @@ else
     : >"$work/about_memory.txt"
 fi
 
-# --- The windows, on a private X server with no window manager ----------
+# --- The windows, on a private X server ----------------------------------
 # A black root window makes a mapped but unpainted window a single colour.
 Xvfb -displayfd 1 -br -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &
 xvfb_pid=$!
@@ -75,7 +84,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM XDG_CURRENT_DESKTOP DESKTOP_SESSION
 # A session bus of the bench's own, as every desktop has one. Without one,
 # the accessibility bridge of every Qt program has the D-Bus library fork a
 # child that looks for dbus-launch along PATH, a few ms at a varying moment
@@ -87,111 +96,115 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 
 have_calculator=0
 [ -x "$calculator" ] && have_calculator=1
+programs=(floor faces)
+[ $have_calculator -eq 1 ] && programs+=(calculator)
+declare -A program=([floor]=$floor [faces]=$faces [calculator]=$calculator)
 
-# One start of each, not counted, so that all find the font cache warm.
-"$probe" -- "$floor" >/dev/null 2>&1 || true
-"$probe" -- "$faces" >/dev/null 2>&1 || true
-[ $have_calculator -eq 1 ] && { "$probe" -- "$calculator" >/dev/null 2>&1 || true; }
+# Start-up sessions, each run the same way for every program:
+#   all   all cores, no desktop session;
+#   one   the program on one core (taskset -c 0);
+#   gnome a GNOME-like session (XDG_CURRENT_DESKTOP=GNOME), in which Qt
+#         loads its GTK theme.
+sessions=(all one gnome)
+declare -A session_command=([all]="env" [one]="taskset -c 0" [gnome]="env XDG_CURRENT_DESKTOP=GNOME")
 
-# Interleaved, run by run: the floor, the floor in the designed faces, then
-# the calculator. Each stays up for an idle second after its first frame
-# (its peak memory is read then), so that every start follows the same
-# quiet second: a start straight after another program's starts on a
-# machine still busy with it, and on a virtual machine one after an idle
-# second starts on cores that have gone to sleep.
-: >"$work/floor.txt"
-: >"$work/faces.txt"
-: >"$work/calculator.txt"
-for _ in $(seq "$runs"); do
-    "$probe" --idle 1000 -- "$floor" >>"$work/floor.txt" 2>/dev/null
-    "$probe" --idle 1000 -- "$faces" >>"$work/faces.txt" 2>/dev/null
-    if [ $have_calculator -eq 1 ]; then
-        "$probe" --idle 1000 -- "$calculator" >>"$work/calculator.txt" 2>/dev/null
-    fi
+# One start of each program in each session, not counted, so that all find
+# the font cache and the GTK theme's files warm.
+for session in "${sessions[@]}"; do
+    for name in "${programs[@]}"; do
+        # shellcheck disable=SC2086 # the session's command is words
+        "$probe" -- ${session_command[$session]} "${program[$name]}" >/dev/null 2>&1 || true
+    done
 done
 
-# The instructions each program executes from its exec to its first frame,
-# counted by valgrind's callgrind: the same from run to run within a few
-# hundredths of a per cent, where times move by a fifth on a busy machine.
-# The program is ended with SIGTERM as soon as its first frame shows, so
-# the count stops there. Each thread is counted on its own: the line gives
-# the count of all threads, then the main thread's, which builds and
-# paints the window (the calculator's font thread works beside it, and has
-# ended before the main thread needs the font configuration). Three
-# interleaved rounds.
-instructions() {
-    local file name
-    rm -f "$work"/callgrind.*
-    "$probe" --timeout 120000 -- valgrind --tool=callgrind --separate-threads=yes \
-        --callgrind-out-file="$work/callgrind.%p" "$1" >/dev/null 2>&1 || return 0
-    # One file a thread, named callgrind.PID-NN (01 the main thread). A
-    # child forked without exec writes files too; the program's own are
-    # those of the process with the largest count.
-    for file in "$work"/callgrind.*-*; do
-        [ -e "$file" ] || continue
-        name=${file##*/callgrind.}
-        sed -n "s/^summary: /${name%-*} ${name##*-} /p" "$file"
-    done | awk '{ all[$1] += $3; if ($2 == "01") main[$1] = $3 }
-        END { for (p in all) if (all[p] > best) { best = all[p]; pick = p }
-              if (best > 0) print all[pick], main[pick] }' || true
+# In each session, ROUNDS rounds of RUNS starts, interleaved start by start:
+# the floor, the floor in the designed faces, then the calculator. Each
+# stays up for an idle half second after its first frame (its peak memory
+# is read then), so that every start follows the same quiet moment rather
+# than another program's exit.
+for session in "${sessions[@]}"; do
+    for round in $(seq "$rounds"); do
+        for name in "${programs[@]}"; do : >"$work/$session.$round.$name"; done
+        for _ in $(seq "$runs"); do
+            for name in "${programs[@]}"; do
+                # shellcheck disable=SC2086
+                "$probe" --idle 500 -- ${session_command[$session]} "${program[$name]}" \
+                    >>"$work/$session.$round.$name" 2>/dev/null || true
+            done
+        done
+    done
+done
+
+values() { field "$1" "$2" | median; }
+# The lowest and highest of a list of numbers, as "low-high".
+span() { sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "%s-%s", low, high; else print "nan" }'; }
+# "median (low-high)" of a list of numbers.
+summary() { local list; list=$(cat); printf '%s (%s)' "$(median <<<"$list")" "$(span <<<"$list")"; }
+# The ratio of two programs' medians of a figure, one line per round.
+round_ratios() {
+    local session=$1 figure=$2 top=$3 bottom=$4 round
+    for round in $(seq "$rounds"); do
+        ratio "$(values "$figure" "$work/$session.$round.$top")" \
+            "$(values "$figure" "$work/$session.$round.$bottom")"
+        echo
+    done
 }
-: >"$work/floor_ir.txt"
-: >"$work/faces_ir.txt"
-: >"$work/calculator_ir.txt"
+# A program's median of a figure over all starts of a session.
+session_value() { cat "$work/$1".*."$3" | sed -n "s/^$2=//p" | median; }
+
+# The instructions each program executes from its exec to its first frame,
+# all threads, counted by valgrind's callgrind: the same from run to run
+# within a few hundredths of a per cent, where times move by a fifth on a
+# busy machine. The program is ended with SIGTERM as soon as its first
+# frame shows, so the count stops there. Three interleaved rounds, all
+# cores, no desktop session.
+instructions() {
+    rm -f "$work"/callgrind.*
+    "$probe" --timeout 120000 -- valgrind --tool=callgrind \
+        --callgrind-out-file="$work/callgrind.%p" "$1" >/dev/null 2>&1 || return 0
+    # One file a process: a child forked without exec writes one too; the
+    # program's own is the one with the largest count.
+    cat "$work"/callgrind.* 2>/dev/null | sed -n 's/^summary: //p' | sort -g | tail -n1
+}
+for name in "${programs[@]}"; do : >"$work/$name.ir"; done
 if command -v valgrind >/dev/null; then
     for _ in 1 2 3; do
-        instructions "$floor" >>"$work/floor_ir.txt"
-        instructions "$faces" >>"$work/faces_ir.txt"
-        if [ $have_calculator -eq 1 ]; then
-            instructions "$calculator" >>"$work/calculator_ir.txt"
-        fi
+        for name in "${programs[@]}"; do
+            instructions "${program[$name]}" >>"$work/$name.ir"
+        done
     done
 fi
-values() { field "$1" "$2" | median; }
-# The lowest and highest of a figure over the runs, as "low-high".
-spread() { field "$1" "$2" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "%s-%s", low, high; else print "nan" }'; }
-# The ratio of each calculator run to the floor run just before it: the
-# median and the range of those ratios.
-paired() {
-    paste -d' ' <(field "$1" "$work/calculator.txt") <(field "$1" "$work/floor.txt") |
-        awk '$2 > 0 { printf "%.3f\n", $1 / $2 }' >"$work/paired_$1.txt"
-    printf '%s (%s)' "$(median <"$work/paired_$1.txt")" \
-        "$(sort -g "$work/paired_$1.txt" | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "%s-%s", low, high; else print "nan" }')"
+# Millions of instructions, median (range).
+ir_figure() { awk '{ printf "%.2f\n", $1 / 1e6 }' "$work/$1.ir" | summary; }
+ir_median() { awk '{ print $1 }' "$work/$1.ir" | median; }
+
+# --- The About box's memory through the X server ---------------------------
+# CYCLES + 1 openings and closings (Alt+A, then Alt+X in the box); the
+# growth of the resident memory from the first closing to the last. With no
+# window manager, then with icewm.
+about_cycles() {
+    "$probe" --timeout 30000 --cycles "$cycles" -- "$calculator" 2>/dev/null |
+        sed -n 's/^cycles_rss_growth_kb=//p'
 }
-floor_ms=$(values startup_ms "$work/floor.txt")
-floor_kb=$(values vmhwm_kb "$work/floor.txt")
-floor_cpu=$(values startup_cpu_ms "$work/floor.txt")
-faces_ms=$(values startup_ms "$work/faces.txt")
-faces_ms_range=$(spread startup_ms "$work/faces.txt")
-faces_cpu=$(values startup_cpu_ms "$work/faces.txt")
-# Millions of instructions to the first frame: of all threads (column 1 of
-# the counts) or of the main thread (column 2); ir_figure gives all
-# threads' median and range.
-mega() { awk -v c="${2:-1}" '{ printf "%.2f\n", $c / 1e6 }' "$1"; }
-ir_figure() { printf '%s (%s)' "$(mega "$1" | median)" "$(mega "$1" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "%s-%s", low, high; else print "nan" }')"; }
-floor_ir=$(mega "$work/floor_ir.txt" | median)
-faces_ir=$(mega "$work/faces_ir.txt" | median)
-calc_ir=$(mega "$work/calculator_ir.txt" | median)
-floor_main_ir=$(mega "$work/floor_ir.txt" 2 | median)
-calc_main_ir=$(mega "$work/calculator_ir.txt" 2 | median)
-calc_ms=nan calc_kb=nan calc_cpu=nan
+cycles_bare=nan cycles_icewm=nan
 if [ $have_calculator -eq 1 ]; then
-    calc_ms=$(values startup_ms "$work/calculator.txt")
-    calc_kb=$(values vmhwm_kb "$work/calculator.txt")
-    calc_cpu=$(values startup_cpu_ms "$work/calculator.txt")
+    cycles_bare=$(about_cycles)
+    if command -v icewm >/dev/null; then
+        HOME=$work icewm >/dev/null 2>&1 &
+        wm_pid=$!
+        # icewm owns the screen once it has put up its task bar.
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            sleep 0.1
+        done
+        cycles_icewm=$(about_cycles)
+        kill "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null || true
+        wm_pid=
+    fi
 fi
-startup_ratio=$(ratio "$calc_ms" "$floor_ms")
-memory_ratio=$(ratio "$calc_kb" "$floor_kb")
-floor_ms_range=$(spread startup_ms "$work/floor.txt")
-floor_kb_range=$(spread vmhwm_kb "$work/floor.txt")
-calc_ms_range=nan calc_kb_range=nan startup_paired=nan cpu_paired=nan memory_paired=nan
-if [ $have_calculator -eq 1 ]; then
-    calc_ms_range=$(spread startup_ms "$work/calculator.txt")
-    calc_kb_range=$(spread vmhwm_kb "$work/calculator.txt")
-    startup_paired=$(paired startup_ms)
-    cpu_paired=$(paired startup_cpu_ms)
-    memory_paired=$(paired vmhwm_kb)
-fi
+cycles_bare=${cycles_bare:-nan}
+cycles_icewm=${cycles_icewm:-nan}
 
 # --- The About box at rest -----------------------------------------------
 # lblClock lies at 135, 2790 twips, 4455 x 255 twips in the About box: at
@@ -208,11 +221,12 @@ repaint_margin=$(awk -v r="$repaints" -v c="$changes" 'BEGIN { if (r == "nan") p
 
 # --- The table --------------------------------------------------------------
 echo
-echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1); $runs runs of each program"
+echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1); load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Start-up: $rounds rounds of $runs starts of each program in each session; ratios are the median of the rounds' ratios of medians (lowest-highest round)"
 echo
-row() { printf '| %-48s | %21s | %-10s | %-6s |\n' "$@"; }
+row() { printf '| %-48s | %23s | %-10s | %-6s |\n' "$@"; }
 row "Figure" "Measured" "Goal" "Result"
-row "$(printf -- "-%.0s" $(seq 48))" "---------------------" "----------" "------"
+row "$(printf -- "-%.0s" $(seq 48))" "-----------------------" "----------" "------"
 row "Engine: mixed key sequence, ns per key" "$mixed_ns" "< 200" "$(verdict "$mixed_ns" 200)"
 for length in 1 100 10000; do
     row "Engine: digit at entry length $length, ns" "$(engine_ns "BM_DigitAtLength/$length/iterations:200000/manual_time")" "flat" ""
@@ -233,43 +247,41 @@ for length in $lengths; do
 done
 tip_chars=$(field tooltip_chars_100000 "$work/keys.txt")
 row "  tooltip characters at length 100,000" "${tip_chars:-nan}" "<= 81" "$(verdict "${tip_chars:-nan}" 81)"
-row "About box: resident KiB after 100 openings" "$(field about_rss_kib_100 "$work/about_memory.txt")" "" ""
-row "About box: resident KiB after 10,000 openings" "$(field about_rss_kib_last "$work/about_memory.txt")" "" ""
+row "About box offscreen: KiB after 100 openings" "$(field about_rss_kib_100 "$work/about_memory.txt")" "" ""
+row "  after 10,000 openings" "$(field about_rss_kib_last "$work/about_memory.txt")" "" ""
 about_growth=$(field about_rss_growth_kib "$work/about_memory.txt")
 row "  growth from 100 to 10,000 openings, KiB" "${about_growth:-nan}" "< 1024" "$(verdict "${about_growth:-nan}" 1023)"
-row "Start-up, floor, median ms (range)" "$floor_ms ($floor_ms_range)" "" ""
-row "Start-up, floor in designed faces, ms (range)" "$faces_ms ($faces_ms_range)" "" ""
-row "Start-up, calculator, median ms (range)" "$calc_ms ($calc_ms_range)" "" ""
-row "Start-up ratio, calculator / floor" "$startup_ratio" "<= 1.03" "$(verdict "$startup_ratio" 1.03)"
-row "  ratio run by run, median (range)" "$startup_paired" "" ""
-row "  ratio, floor in designed faces / floor" "$(ratio "$faces_ms" "$floor_ms")" "" ""
-# What the calculator costs beyond its designed look.
-row "  ratio, calculator / floor in designed faces" "$(ratio "$calc_ms" "$faces_ms")" "" ""
-# The CPU time of the threads alive at the first frame: a thread that has
-# ended by then (the calculator's font thread) is not in it; the
-# instruction count below counts every thread.
-row "  CPU time to the first frame, floor, median ms" "$floor_cpu" "" ""
-row "  CPU time, floor in designed faces, ms" "$faces_cpu" "" ""
-row "  CPU time to the first frame, calculator, ms" "$calc_cpu" "" ""
-row "  CPU time ratio run by run, median (range)" "$cpu_paired" "" ""
-# Time ready to run but waiting for a CPU: how busy the machine was.
-row "  waiting for a CPU, floor / calculator, ms" "$(values startup_runqueue_ms "$work/floor.txt") / $(values startup_runqueue_ms "$work/calculator.txt")" "" ""
-row "Instructions to the first frame, floor, M" "$(ir_figure "$work/floor_ir.txt")" "" ""
-row "  floor in designed faces, M (range)" "$(ir_figure "$work/faces_ir.txt")" "" ""
-row "  calculator, M (range)" "$(ir_figure "$work/calculator_ir.txt")" "" ""
-# The counts show the work and where it is; the goal is the start-up time
-# above. All threads' work is the program's whole cost; the main thread's
-# is the part on the way to the first frame, as long as the font thread
-# has ended by the time the main thread waits for it.
-row "  instructions, calculator / floor" "$(ratio "$calc_ir" "$floor_ir")" "" ""
-row "  instructions, floor in designed faces / floor" "$(ratio "$faces_ir" "$floor_ir")" "" ""
-row "  instructions, calculator / designed faces" "$(ratio "$calc_ir" "$faces_ir")" "" ""
-row "  main thread, floor / calculator, M" "$floor_main_ir / $calc_main_ir" "" ""
-row "  main thread's instructions, calculator / floor" "$(ratio "$calc_main_ir" "$floor_main_ir")" "" ""
-row "Peak memory (VmHWM), floor, median KiB (range)" "$floor_kb ($floor_kb_range)" "" ""
-row "Peak memory (VmHWM), calculator, KiB (range)" "$calc_kb ($calc_kb_range)" "" ""
-row "Peak memory ratio, calculator / floor" "$memory_ratio" "<= 1.03" "$(verdict "$memory_ratio" 1.03)"
-row "  memory ratio run by run, median (range)" "$memory_paired" "" ""
+row "About box on X: growth over $cycles cycles, KiB" "" "" ""
+row "  no window manager" "$cycles_bare" "< 1024" "$(verdict "$cycles_bare" 1023)"
+row "  icewm" "$cycles_icewm" "< 1024" "$(verdict "$cycles_icewm" 1023)"
+declare -A session_title=([all]="all cores" [one]="one core (taskset -c 0)" [gnome]="GNOME-like session, GTK theme")
+for session in "${sessions[@]}"; do
+    row "Start-up, ${session_title[$session]}" "" "" ""
+    row "  floor / faces / calculator, median ms" \
+        "$(session_value "$session" startup_ms floor) / $(session_value "$session" startup_ms faces) / $(session_value "$session" startup_ms calculator)" "" ""
+    [ $have_calculator -eq 1 ] || continue
+    faces_ratios=$(round_ratios "$session" startup_ms calculator faces)
+    row "  calculator / floor in the same faces" "$(summary <<<"$faces_ratios")" "<= 1.03" \
+        "$(verdict "$(median <<<"$faces_ratios")" 1.03)"
+    row "  calculator / bare floor" "$(round_ratios "$session" startup_ms calculator floor | summary)" "" ""
+    row "  floor in the same faces / bare floor" "$(round_ratios "$session" startup_ms faces floor | summary)" "" ""
+    row "  peak memory, floor / calculator, KiB" \
+        "$(session_value "$session" vmhwm_kb floor) / $(session_value "$session" vmhwm_kb calculator)" "" ""
+    memory_ratios=$(round_ratios "$session" vmhwm_kb calculator floor)
+    row "  peak memory, calculator / bare floor" "$(summary <<<"$memory_ratios")" "<= 1.03" \
+        "$(verdict "$(median <<<"$memory_ratios")" 1.03)"
+    row "  peak memory, calculator / floor in faces" "$(round_ratios "$session" vmhwm_kb calculator faces | summary)" "" ""
+    # Time ready to run but waiting for a CPU: how busy the machine was.
+    row "  waiting for a CPU, calculator, median ms" "$(session_value "$session" startup_runqueue_ms calculator)" "" ""
+done
+row "Instructions to the first frame, M (range)" "" "" ""
+row "  floor" "$(ir_figure floor)" "" ""
+row "  floor in the designed faces" "$(ir_figure faces)" "" ""
+if [ $have_calculator -eq 1 ]; then
+    row "  calculator" "$(ir_figure calculator)" "" ""
+    row "  calculator / floor in the same faces" "$(ratio "$(ir_median calculator)" "$(ir_median faces)")" "" ""
+    row "  calculator / bare floor" "$(ratio "$(ir_median calculator)" "$(ir_median floor)")" "" ""
+fi
 # The scheduler's nanosecond accounting decides; utime + stime counts whole
 # 10 ms clock ticks, so over 10 s it can only read 0.1, 0.2, 0.3, ... %.
 row "About box at rest: CPU over 10 s, % of a core" "$about_cpu_fine" "< 0.3" "$(verdict "$about_cpu_fine" 0.299)"

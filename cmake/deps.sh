@@ -8,7 +8,7 @@ run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     fonts-liberation2 fonts-gamaliel
-    libxcb1-dev libx11-dev libfontconfig-dev xdg-utils
+    libxcb1-dev xdg-utils
 )
 # Building the Debian package (cpack), on top of the run packages:
 # dpkg-shlibdeps fills its Depends, and needs file.
@@ -46,6 +46,10 @@ bench_packages=(
     # A session bus for the programs, as on a desktop, and the count of
     # instructions to the first frame.
     dbus-daemon valgrind
+    # The desktop session: Qt's GTK theme, which Qt loads on GNOME-like
+    # desktops, and a window manager for the About box's memory (xprop
+    # tells when it is up).
+    qt6-gtk-platformtheme icewm x11-utils
 )
 # Taking screenshots (resources/screenshots/make_screenshot.sh).
 screenshot_packages=(

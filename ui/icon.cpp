@@ -1,5 +1,6 @@
 #include "ui/icon.h"
 
+#include <QtCore/qapplicationstatic.h>
 #include <QImage>
 #include <QPixmap>
 
@@ -11,9 +12,7 @@ namespace {
 // QImage itself, without Qt's image readers and their plugins.
 #include "resources/calculator.xpm"
 
-} // namespace
-
-QIcon CalculatorIcon() {
+QIcon MakeCalculatorIcon() {
     const QPixmap picture = QPixmap::fromImage(QImage(calculator_xpm));
     QIcon icon;
     icon.addPixmap(picture);
@@ -21,5 +20,15 @@ QIcon CalculatorIcon() {
     icon.addPixmap(picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     return icon;
 }
+
+} // namespace
+
+// Made once for the application and shared by every window: the window
+// system's copies of an icon's pictures (the window icon data and Qt's
+// pixmap cache) are kept by picture, so a fresh icon for each window
+// would leave a new set of them behind with every About box.
+Q_APPLICATION_STATIC(const QIcon, calculatorIcon, MakeCalculatorIcon())
+
+QIcon CalculatorIcon() { return *calculatorIcon; }
 
 } // namespace ui

@@ -11,6 +11,7 @@ namespace ui {
 // size given here is sent to the X server when a window is mapped, so it
 // costs start-up time; the desktop's own larger icons come from the
 // installed icon theme.)
+// Every call gives the same icon, made once for the application.
 QIcon CalculatorIcon();
 
 } // namespace ui

@@ -36,6 +36,8 @@ import tty
 # Upper bounds only: every wait ends as soon as what it waits for is there.
 START_TIMEOUT = 90.0
 STEP_TIMEOUT = 30.0
+# How long a run waits for another run's Orca to end (see other_orcas).
+OTHER_ORCA_TIMEOUT = 150.0
 # The designed focus order, as Orca names the controls; Tab goes the shorter
 # way round to the next key (Orca's naming of each control on the way is
 # checked against it).
@@ -173,6 +175,13 @@ def write_speech_dispatcher_config(folder, log_folder):
                    'DefaultModule espeak-ng\nDefaultLanguage "en"\n')
 
 
+def other_orcas():
+    """Whether an Orca of this user runs, which Orca itself would refuse to start beside."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                           capture_output=True, text=True, check=False)
+    return found.stdout.split()
+
+
 def write_orca_settings(folder):
     """Orca's settings, so that it starts as a configured screen reader:
     speech through speech-dispatcher, key echo on, no braille, no sounds."""
@@ -232,6 +241,10 @@ class Desktop:
 
         orca_settings = os.path.join(self.env["XDG_DATA_HOME"], "orca")
         write_orca_settings(orca_settings)
+        # Orca refuses to start beside another Orca of the same user, in any
+        # session: a second run of this test at the same time waits its turn.
+        wait_for(lambda: not other_orcas(), "another Orca of this user to end",
+                 OTHER_ORCA_TIMEOUT, self.processes())
         self.log = OrcaLog(os.path.join(self.folder, "orca-debug.log"))
         with self.output("orca") as output:
             self.orca = subprocess.Popen(

@@ -1,9 +1,9 @@
 // The About box beside the calculator window, offscreen with real widgets:
 // opened by About, brought forward by a second click (minimised or not),
-// unloaded alone by its own Exit and close box, surviving the main window's
-// close box, closed by the main window's Exit, and ending the program
-// through a link; both windows refusing the maximised and full-screen
-// states.
+// unloaded alone by its own Exit and close box, sharing its pictures with
+// the boxes before it, surviving the main window's close box, closed by the
+// main window's Exit, and ending the program through a link; both windows
+// refusing the maximised and full-screen states.
 
 #include "tests/support/link_rows.h"
 #include "tests/support/message_boxes.h"
@@ -64,6 +64,7 @@ private slots:
     void exitOfBoxUnloadsBoxAlone_data();
     void exitOfBoxUnloadsBoxAlone();
     void reopenedBoxIsLoadedAfresh();
+    void reopenedBoxSharesItsPictures();
     void mainExitClosesBoth_data();
     void mainExitClosesBoth();
     void boxSurvivesMainCloseBox();
@@ -246,6 +247,40 @@ void tst_about_lifecycle::reopenedBoxIsLoadedAfresh() {
     QVERIFY(second->findChild<QLabel*>(QStringLiteral("lblClock"))->text()
             != QStringLiteral("Clock"));
     QVERIFY(second->findChild<QTimer*>(QStringLiteral("TimerClock"))->isActive());
+}
+
+// Every box carries the very pictures of the ones before it (the same
+// icon, the same cursor bitmaps, by cache key), not equal copies: the X
+// platform and Qt's pixmap cache keep what they make of a picture by its
+// key, so new pictures for each box would pile up there.
+void tst_about_lifecycle::reopenedBoxSharesItsPictures() {
+    struct Pictures {
+        qint64 icon, iconPixmap, cursorBitmap, cursorMask;
+    };
+    const auto pictures = [](const QWidget* window, const QWidget* link) {
+        return Pictures{window->windowIcon().cacheKey(), window->windowIcon().pixmap(32).cacheKey(),
+                        link->cursor().bitmap().cacheKey(), link->cursor().mask().cacheKey()};
+    };
+    const auto link = [](const frmAbout* box) {
+        return box->findChild<QLabel*>(QStringLiteral("lblidSoftwareLink"));
+    };
+
+    QPointer<frmAbout> first = ClickAbout();
+    QVERIFY(first);
+    const Pictures before = pictures(first, link(first));
+    QTest::mouseClick(Button(first, "cmdExitAbout"), Qt::LeftButton);
+    DeleteClosedWindows();
+    QVERIFY(first.isNull());
+
+    QPointer<frmAbout> second = ClickAbout();
+    QVERIFY(second);
+    const Pictures after = pictures(second, link(second));
+    QCOMPARE(after.icon, before.icon);
+    QCOMPARE(after.iconPixmap, before.iconPixmap);
+    QCOMPARE(after.cursorBitmap, before.cursorBitmap);
+    QCOMPARE(after.cursorMask, before.cursorMask);
+    // The calculator window carries the same icon.
+    QCOMPARE(main_->windowIcon().cacheKey(), before.icon);
 }
 
 void tst_about_lifecycle::mainExitClosesBoth_data() {

@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QtCore/qapplicationstatic.h>
 
 #ifdef CALCULATOR_HAVE_XCB
 #include <QGuiApplication>
@@ -127,7 +128,7 @@ Widget* Child(const QWidget* parent, const char* name) {
     return widget;
 }
 
-QCursor HandCursor() {
+QCursor MakeHandCursor() {
     const auto bitmap = [](const QString& path) {
         return QBitmap::fromImage(resources::ReadPicture(path));
     };
@@ -137,6 +138,11 @@ QCursor HandCursor() {
 }
 
 } // namespace
+
+// The hand cursor is made once for the application and shared by every
+// About box: the window system keeps its cursors by picture, so a fresh one
+// for each box would leave a new cursor behind with every opening.
+Q_APPLICATION_STATIC(const QCursor, handCursor, MakeHandCursor())
 
 frmAbout::frmAbout()
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -195,7 +201,7 @@ void frmAbout::BuildControls() {
     QFont linkFont = DialogFont();
     linkFont.setUnderline(true);
     lblidSoftwareLink->setFont(linkFont);
-    lblidSoftwareLink->setCursor(HandCursor());
+    lblidSoftwareLink->setCursor(*handCursor);
 
     // Qt keeps each CR LF line end as one paragraph break.
     Text1->setPlainText(QString::fromUtf8(ui::Disclaimer.data(),
