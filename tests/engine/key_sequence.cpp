@@ -1,7 +1,5 @@
 #include "tests/engine/key_sequence.h"
 
-#include "engine/key_tables.h"
-
 #include <algorithm>
 #include <memory>
 
@@ -15,25 +13,11 @@ KeyRunner::KeyRunner(std::string separator)
       }) {}
 
 bool KeyRunner::Press(std::string_view key) {
-    const auto index = [](const auto& table, std::string_view caption) {
-        const auto found = std::find(table.begin(), table.end(), caption);
-        return found == table.end() ? -1 : static_cast<int>(found - table.begin());
-    };
-    if (const int digit = index(engine::NumberCaptions, key); digit >= 0) {
-        calculator_.Number_Click(digit);
-    } else if (const int op = index(engine::OperatorCaptions, key); op >= 0) {
-        calculator_.Operator_Click(op);
-    } else if (key == ".") {
-        calculator_.Decimal_Click();
-    } else if (key == "%") {
-        calculator_.Percent_Click();
-    } else if (key == "C") {
-        calculator_.Cancel_Click();
-    } else if (key == "CE") {
-        calculator_.CancelEntry_Click();
-    } else {
+    const auto pressed = test_support::KeyWithCaption(key);
+    if (!pressed) {
         return false;
     }
+    test_support::Press(calculator_, *pressed);
     return true;
 }
 
@@ -83,23 +67,8 @@ std::string KeyName(std::string_view keys) {
         if (!name.empty()) {
             name.push_back('_');
         }
-        if (key == ".") {
-            name += "pt";
-        } else if (key == "/") {
-            name += "div";
-        } else if (key == "+") {
-            name += "plus";
-        } else if (key == "X") {
-            name += "times";
-        } else if (key == "-") {
-            name += "minus";
-        } else if (key == "=") {
-            name += "eq";
-        } else if (key == "%") {
-            name += "pct";
-        } else {
-            name += key;
-        }
+        const auto named = test_support::KeyWithCaption(key);
+        name += named ? test_support::TestNameWord(*named) : std::string_view(key);
     }
     return name;
 }

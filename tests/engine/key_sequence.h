@@ -5,6 +5,7 @@
 // the readout after every key and every warning it raises.
 
 #include "engine/calculator.h"
+#include "tests/support/keys.h"
 
 #include <memory>
 #include <ostream>
@@ -51,28 +52,12 @@ std::string WithSeparator(std::string_view text, std::string_view separator);
 // "5_plus_minus_3_eq".
 std::string KeyName(std::string_view keys);
 
-// The separators every table runs with, and their test-name tags.
-struct Separator {
-    std::string_view text;
-    std::string_view name;
-};
-inline constexpr Separator Separators[] = {
-    {".", "point"},
-    {",", "comma"},
-    {"\xD9\xAB", "arabic"}, // U+066B ARABIC DECIMAL SEPARATOR, two bytes
-};
+// The separators of the tests' shared key vocabulary.
+using test_support::Separator;
+using test_support::Separators;
 
-inline void PrintTo(const Separator& separator, std::ostream* out) {
-    *out << '"' << separator.text << '"';
-}
 inline void PrintTo(const Warning& warning, std::ostream* out) {
     *out << '"' << warning.text << "\" / \"" << warning.title << '"';
-}
-
-// Names a test instance after its separator.
-template <typename ParamInfo>
-std::string SeparatorName(const ParamInfo& info) {
-    return std::string(info.param.name);
 }
 
 } // namespace enginetest

@@ -46,7 +46,7 @@ protected:
 
 using ReadoutTextTest = SeparatorTest;
 INSTANTIATE_TEST_SUITE_P(Separators, ReadoutTextTest, testing::ValuesIn(Separators),
-                         SeparatorName<testing::TestParamInfo<Separator>>);
+                         test_support::SeparatorTestName<testing::TestParamInfo<Separator>>);
 
 TEST_P(ReadoutTextTest, ZeroReadoutsEndWithTheSeparator) {
     EXPECT_EQ(text.DecimalSeparator(), GetParam().text);

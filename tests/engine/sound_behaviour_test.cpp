@@ -39,7 +39,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, SoundBehaviour, testing::ValuesIn(Separators),
-                         SeparatorName<testing::TestParamInfo<Separator>>);
+                         test_support::SeparatorTestName<testing::TestParamInfo<Separator>>);
 
 TEST_P(SoundBehaviour, ResetStartsWithEmptyOperands) {
     EXPECT_EQ(State().Readout, Sep("0."));

@@ -6,15 +6,18 @@
 
 namespace soundness {
 
-const std::vector<std::string> FuzzSeparators{".", ",", "\xD9\xAB"};
+using test_support::AllKeys;
+using test_support::Key;
+using test_support::Separators;
 
 namespace {
 
-constexpr std::array<char, 3> SeparatorBytes{'.', ',', 'a'};
+// The byte that stands for each of Separators.
+constexpr std::array<char, Separators.size()> SeparatorBytes{'.', ',', 'a'};
 
 // The byte that stands for a key: its caption, or "E" for clear entry.
 char KeyByte(Key key) {
-    return key == Key::CancelEntry ? 'E' : KeyName(key).front();
+    return key == Key::CancelEntry ? 'E' : test_support::Caption(key).front();
 }
 
 } // namespace
@@ -22,15 +25,15 @@ char KeyByte(Key key) {
 FuzzCase DecodeFuzzInput(const std::uint8_t* data, std::size_t size) {
     FuzzCase fuzzCase;
     if (size == 0) {
-        fuzzCase.separator = FuzzSeparators.front();
+        fuzzCase.separator = Separators.front().text;
         return fuzzCase;
     }
     const auto first = static_cast<char>(data[0]);
     const auto* named = std::find(SeparatorBytes.begin(), SeparatorBytes.end(), first);
     const auto separator = named != SeparatorBytes.end()
                                ? static_cast<std::size_t>(std::distance(SeparatorBytes.begin(), named))
-                               : data[0] % FuzzSeparators.size();
-    fuzzCase.separator = FuzzSeparators[separator];
+                               : data[0] % Separators.size();
+    fuzzCase.separator = Separators.at(separator).text;
 
     fuzzCase.keys.reserve(size - 1);
     for (std::size_t i = 1; i < size; ++i) {
@@ -43,9 +46,10 @@ FuzzCase DecodeFuzzInput(const std::uint8_t* data, std::size_t size) {
 }
 
 std::string EncodeFuzzInput(const FuzzCase& fuzzCase) {
-    const auto named = std::find(FuzzSeparators.begin(), FuzzSeparators.end(), fuzzCase.separator);
+    const auto* named = std::find_if(Separators.begin(), Separators.end(),
+                                     [&](const auto& separator) { return separator.text == fuzzCase.separator; });
     std::string bytes(1, SeparatorBytes.at(
-                             static_cast<std::size_t>(std::distance(FuzzSeparators.begin(), named))));
+                             static_cast<std::size_t>(std::distance(Separators.begin(), named))));
     std::transform(fuzzCase.keys.begin(), fuzzCase.keys.end(), std::back_inserter(bytes), KeyByte);
     return bytes;
 }

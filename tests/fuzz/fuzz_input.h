@@ -6,7 +6,7 @@
 // keys it presses (",12+3=" is 1 2 + 3 = with a comma); any other byte
 // still names some key, so every input is a valid sequence.
 
-#include "tests/soundness/invariants.h"
+#include "tests/support/keys.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,13 +17,11 @@ namespace soundness {
 
 struct FuzzCase {
     std::string separator;
-    std::vector<Key> keys;
+    std::vector<test_support::Key> keys;
 };
 
-// The separators the first byte picks: "." for '.', "," for ',', U+066B for
-// 'a'; any other byte picks one of the three by its value.
-extern const std::vector<std::string> FuzzSeparators;
-
+// The first byte picks one of test_support::Separators: "." for '.', ","
+// for ',', U+066B for 'a'; any other byte picks one of the three by its value.
 FuzzCase DecodeFuzzInput(const std::uint8_t* data, std::size_t size);
 // The bytes that decode to the case (the separator must be one of the three).
 std::string EncodeFuzzInput(const FuzzCase& fuzzCase);

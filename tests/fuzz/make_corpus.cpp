@@ -6,7 +6,7 @@
 
 #include "engine/key_tables.h"
 #include "tests/fuzz/fuzz_input.h"
-#include "tests/soundness/invariants.h"
+#include "tests/support/keys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,13 +18,13 @@
 
 namespace {
 
-using soundness::Key;
+using test_support::Key;
 
 std::vector<std::vector<Key>> StartingSequences() {
     std::vector<std::vector<Key>> sequences;
-    for (const Key first : soundness::AllKeys) {
+    for (const Key first : test_support::AllKeys) {
         sequences.push_back({first});
-        std::transform(soundness::AllKeys.begin(), soundness::AllKeys.end(),
+        std::transform(test_support::AllKeys.begin(), test_support::AllKeys.end(),
                        std::back_inserter(sequences),
                        [first](Key second) { return std::vector<Key>{first, second}; });
     }
@@ -52,7 +52,7 @@ std::vector<std::vector<Key>> StartingSequences() {
                  at = pattern.find('@', at)) {
                 pattern.replace(at, 1, op);
             }
-            if (const auto keys = soundness::ParseKeys(pattern)) {
+            if (const auto keys = test_support::ParseKeys(pattern)) {
                 sequences.push_back(*keys);
             }
         }
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path directory(argv[1]);
     std::filesystem::create_directories(directory);
     std::size_t written = 0;
-    for (const std::string& separator : soundness::FuzzSeparators) {
+    for (const test_support::Separator& separator : test_support::Separators) {
         for (const auto& keys : StartingSequences()) {
-            const std::string bytes = soundness::EncodeFuzzInput({separator, keys});
+            const std::string bytes = soundness::EncodeFuzzInput({std::string(separator.text), keys});
             std::ofstream out(directory / ("start-" + std::to_string(written++)), std::ios::binary);
             out << bytes;
             if (!out) {

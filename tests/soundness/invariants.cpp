@@ -11,6 +11,12 @@
 #include <variant>
 
 namespace soundness {
+
+using test_support::Caption;
+using test_support::Key;
+using test_support::KeysText;
+using test_support::SeparatorName;
+
 namespace {
 
 // The index of an operator key in the Operator array, or -1.
@@ -23,11 +29,6 @@ int OperatorIndex(Key key) {
     case Key::Equals: return 4;
     default: return -1;
     }
-}
-
-int DigitIndex(Key key) {
-    const auto index = static_cast<int>(key);
-    return index <= static_cast<int>(Key::Digit9) ? index : -1;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -190,7 +191,7 @@ std::optional<std::string> CheckState(const engine::Calculator& calculator, Key 
         }
         const bool computingKey = OperatorIndex(key) >= 0;
         if (!computingKey && !(tooLarge && key == Key::Percent)) {
-            return "the key " + std::string(KeyName(key)) + " raised the warning " +
+            return "the key " + std::string(Caption(key)) + " raised the warning " +
                    Quoted(warning.text);
         }
     }
@@ -210,103 +211,6 @@ engine::CalculatorState ClearedState(const std::string& separator) {
 
 } // namespace
 
-std::string_view KeyName(Key key) {
-    if (const int digit = DigitIndex(key); digit >= 0) {
-        return engine::NumberCaptions.at(static_cast<std::size_t>(digit));
-    }
-    if (const int op = OperatorIndex(key); op >= 0) {
-        return engine::OperatorCaptions.at(static_cast<std::size_t>(op));
-    }
-    switch (key) {
-    case Key::Decimal: return ".";
-    case Key::Percent: return "%";
-    case Key::Cancel: return "C";
-    case Key::CancelEntry: return "CE";
-    default: return "?";
-    }
-}
-
-std::optional<Key> KeyNamed(std::string_view name) {
-    const auto* key = std::find_if(AllKeys.begin(), AllKeys.end(),
-                                   [name](Key candidate) { return KeyName(candidate) == name; });
-    return key != AllKeys.end() ? std::optional<Key>(*key) : std::nullopt;
-}
-
-std::string KeysText(const std::vector<Key>& keys) {
-    constexpr std::size_t ShortestRun = 4;
-    std::string out;
-    for (std::size_t at = 0; at < keys.size();) {
-        std::size_t run = 1;
-        while (at + run < keys.size() && keys[at + run] == keys[at]) {
-            ++run;
-        }
-        if (!out.empty()) {
-            out += ' ';
-        }
-        out += KeyName(keys[at]);
-        if (run >= ShortestRun) {
-            out += '*' + std::to_string(run);
-            at += run;
-        } else {
-            ++at;
-        }
-    }
-    return out;
-}
-
-std::optional<std::vector<Key>> ParseKeys(std::string_view text) {
-    std::vector<Key> keys;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] == ' ') {
-            ++at;
-            continue;
-        }
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        std::string_view word = text.substr(at, end - at);
-        at = end;
-        std::size_t times = 1;
-        if (const std::size_t star = word.find('*'); star != std::string_view::npos) {
-            const std::string_view count = word.substr(star + 1);
-            if (count.empty() || count.size() > 6 ||
-                !std::all_of(count.begin(), count.end(), IsDigit)) {
-                return std::nullopt;
-            }
-            times = std::stoul(std::string(count));
-            word = word.substr(0, star);
-        }
-        const auto key = KeyNamed(word);
-        if (!key) {
-            return std::nullopt;
-        }
-        keys.insert(keys.end(), times, *key);
-    }
-    return keys;
-}
-
-void Press(engine::Calculator& calculator, Key key) {
-    if (const int digit = DigitIndex(key); digit >= 0) {
-        calculator.Number_Click(digit);
-    } else if (const int op = OperatorIndex(key); op >= 0) {
-        calculator.Operator_Click(op);
-    } else if (key == Key::Decimal) {
-        calculator.Decimal_Click();
-    } else if (key == Key::Percent) {
-        calculator.Percent_Click();
-    } else if (key == Key::Cancel) {
-        calculator.Cancel_Click();
-    } else if (key == Key::CancelEntry) {
-        calculator.CancelEntry_Click();
-    }
-}
-
-std::string SeparatorName(std::string_view separator) {
-    if (separator == "\xD9\xAB") {
-        return "U+066B";
-    }
-    return Quoted(separator);
-}
-
 CheckedCalculator::CheckedCalculator(std::string separator)
     : separator_(std::move(separator)),
       warnings_(std::make_shared<std::vector<Warning>>()),
@@ -324,7 +228,7 @@ std::optional<std::string> CheckedCalculator::Press(Key key) {
 
     warnings_->clear();
     try {
-        soundness::Press(calculator_, key);
+        test_support::Press(calculator_, key);
     } catch (const std::exception& error) {
         return fault(std::string("an exception left the key: ") + error.what());
     } catch (...) {

@@ -5,9 +5,8 @@
 // runs. Standard C++ only, so the fuzzer builds without the toolkit.
 
 #include "engine/calculator.h"
+#include "tests/support/keys.h"
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,35 +14,6 @@
 #include <vector>
 
 namespace soundness {
-
-// The nineteen keys of the keypad.
-enum class Key : std::uint8_t {
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    Decimal, Divide, Add, Multiply, Subtract, Equals, Percent, Cancel, CancelEntry,
-};
-// Every key once; the array's length is the number of keys listed.
-inline constexpr std::array AllKeys{
-    Key::Digit0,  Key::Digit1, Key::Digit2, Key::Digit3,   Key::Digit4,
-    Key::Digit5,  Key::Digit6, Key::Digit7, Key::Digit8,   Key::Digit9,
-    Key::Decimal, Key::Divide, Key::Add,    Key::Multiply, Key::Subtract,
-    Key::Equals,  Key::Percent, Key::Cancel, Key::CancelEntry,
-};
-
-// The key's caption: "0".."9", ".", "/", "+", "X", "-", "=", "%", "C", "CE".
-std::string_view KeyName(Key key);
-// The key whose caption is name, if there is one.
-std::optional<Key> KeyNamed(std::string_view name);
-// Keys written by their captions, one blank between them ("5 + - =");
-// a run of four or more of one key is written once with its count ("0*399").
-std::string KeysText(const std::vector<Key>& keys);
-// Keys read from such a text; nullopt when a word names no key.
-std::optional<std::vector<Key>> ParseKeys(std::string_view text);
-
-// Presses one key through the engine operation of the same name.
-void Press(engine::Calculator& calculator, Key key);
-
-// The separator as a failure message shows it: ".", "," or U+066B.
-std::string SeparatorName(std::string_view separator);
 
 struct Warning {
     std::string text;
@@ -72,12 +42,12 @@ public:
 
     // Presses key and checks the state it leaves. Returns a message naming
     // the separator, the keys so far and what is wrong, or nullopt.
-    std::optional<std::string> Press(Key key);
+    std::optional<std::string> Press(test_support::Key key);
     // Presses the keys in turn; stops at the first fault.
-    std::optional<std::string> PressAll(const std::vector<Key>& keys);
+    std::optional<std::string> PressAll(const std::vector<test_support::Key>& keys);
 
     const engine::Calculator& Engine() const noexcept { return calculator_; }
-    const std::vector<Key>& Keys() const noexcept { return keys_; }
+    const std::vector<test_support::Key>& Keys() const noexcept { return keys_; }
     const std::string& Separator() const noexcept { return separator_; }
     // The warnings the last key raised.
     const std::vector<Warning>& LastWarnings() const noexcept { return *warnings_; }
@@ -88,7 +58,7 @@ private:
     engine::Calculator calculator_;
     // What the clear key must give back from any state.
     std::shared_ptr<const engine::CalculatorState> clearedState_;
-    std::vector<Key> keys_;
+    std::vector<test_support::Key> keys_;
 };
 
 } // namespace soundness

@@ -5,12 +5,14 @@
 // beyond it, faults found by the fuzzer).
 
 #include "tests/soundness/invariants.h"
+#include "tests/support/keys.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace soundness {
@@ -19,20 +21,13 @@ namespace {
 constexpr std::size_t Depth = 4;
 constexpr std::size_t MaxReportedFaults = 20;
 
-// The separators every sequence is tried with.
-const std::vector<std::string> Separators{".", ",", "\xD9\xAB"};
+using test_support::AllKeys;
+using test_support::Key;
+using test_support::ParseKeys;
+using test_support::Separator;
+using test_support::Separators;
 
-std::string SeparatorLabel(const testing::TestParamInfo<std::string>& info) {
-    if (info.param == ".") {
-        return "Point";
-    }
-    if (info.param == ",") {
-        return "Comma";
-    }
-    return "ArabicDecimalSeparator";
-}
-
-class ShortSequences : public testing::TestWithParam<std::string> {
+class ShortSequences : public testing::TestWithParam<Separator> {
 protected:
     // Depth first: each level branches from a copy of the engine as the
     // keys before it left it, so no sequence is replayed from the start.
@@ -57,11 +52,11 @@ protected:
 };
 
 TEST_P(ShortSequences, EveryKeySequenceUpToFourKeysKeepsTheInvariants) {
-    Walk(CheckedCalculator(GetParam()), Depth);
+    Walk(CheckedCalculator(std::string(GetParam().text)), Depth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, ShortSequences, testing::ValuesIn(Separators),
-                         SeparatorLabel);
+                         test_support::SeparatorTestName<testing::TestParamInfo<Separator>>);
 
 // Longer sequences, written with the key captions separated by blanks; a
 // run of one key is written once with its count ("0*399" is 399 zeros).
@@ -104,18 +99,18 @@ const std::vector<LongSequence> LongSequenceRows{
 };
 
 class LongSequences
-    : public testing::TestWithParam<std::tuple<LongSequence, std::string>> {};
+    : public testing::TestWithParam<std::tuple<LongSequence, Separator>> {};
 
 std::string LongSequenceLabel(const testing::TestParamInfo<LongSequences::ParamType>& row) {
     return std::string(std::get<0>(row.param).name) + "_" +
-           SeparatorLabel({std::get<1>(row.param), row.index});
+           std::string(std::get<1>(row.param).name);
 }
 
 TEST_P(LongSequences, KeepTheInvariants) {
     const auto& [sequence, separator] = GetParam();
     const auto keys = ParseKeys(sequence.keys);
     ASSERT_TRUE(keys.has_value()) << "the row names a key that does not exist: " << sequence.keys;
-    CheckedCalculator calculator(separator);
+    CheckedCalculator calculator(std::string(separator.text));
     if (const auto fault = calculator.PressAll(*keys)) {
         FAIL() << *fault;
     }

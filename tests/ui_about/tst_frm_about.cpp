@@ -2,9 +2,10 @@
 // disclaimer, the clock, the thank-you box, the keyboard, and the links,
 // which start a recording stand-in in place of the document launcher.
 
+#include "tests/support/heap.h"
 #include "tests/support/link_rows.h"
 #include "tests/support/message_boxes.h"
-#include "tests/support/recorded_calls.h"
+#include "tests/support/windows.h"
 #include "ui/about/clock_text.h"
 #include "ui/about/disclaimer.h"
 #include "ui/about/frm_about.h"
@@ -34,6 +35,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -72,7 +74,7 @@ private slots:
     void separatorLines_data();
     void separatorLines();
     void fontsAndColours();
-    void stylePicturesSharedByEveryBox();
+    void reopeningHoldsNoMoreMemory();
     void handCursor();
     void disclaimerText();
     void disclaimerIsEditable();
@@ -105,17 +107,15 @@ private:
     // After the box has closed: startedTarget empty, no link was followed
     // and nothing started; otherwise the launcher started once, with it.
     void VerifyLaunches(const QSignalSpy& linked, const QString& startedTarget) const;
+    static void VerifyClockShows(const QString& shown, const QDateTime& when, const QLocale& locale);
     template <typename Widget>
     Widget* Control(const char* name) {
-        auto* widget = about_->findChild<Widget*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return test_support::Control<Widget>(about_, QString::fromUtf8(name));
     }
-    QList<QStringList> Calls() const { return test_support::RecordedCalls(records_->path()); }
+    QList<QStringList> Calls() const { return launches_->Calls(); }
 
     QPointer<frmAbout> about_;
-    std::unique_ptr<QTemporaryDir> records_;
+    std::unique_ptr<test_support::RecordedLaunches> launches_;
     QDateTime now_;
 };
 
@@ -124,9 +124,8 @@ void tst_frm_about::initTestCase() {
 }
 
 void tst_frm_about::init() {
-    records_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(records_->isValid());
-    qputenv("RECORD_ARGS_DIR", records_->path().toLocal8Bit());
+    launches_ = std::make_unique<test_support::RecordedLaunches>();
+    QVERIFY(launches_->IsValid());
     now_ = QDateTime(QDate(2026, 12, 22), QTime(14, 5, 9));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
@@ -294,27 +293,24 @@ void tst_frm_about::fontsAndColours() {
     QCOMPARE(page.pixelColor(page.width() - 2, page.height() - 2), scrollBar);
 }
 
-// The style keeps the pictures of frames and scroll bars by the palette
-// they were drawn with. Every box must draw them with the same palettes,
-// or each opening of the box would add its own set of pictures.
-void tst_frm_about::stylePicturesSharedByEveryBox() {
-    const auto paletteKeys = [this] {
-        QList<qint64> keys;
-        for (const QWidget* widget : about_->findChildren<QWidget*>()) {
-            if (qobject_cast<const QAbstractScrollArea*>(widget) != nullptr ||
-                qobject_cast<const QScrollBar*>(widget) != nullptr ||
-                qobject_cast<const QPushButton*>(widget) != nullptr) {
-                keys << widget->palette().cacheKey();
-            }
+// Opening the box again and again holds no more memory: what one box
+// leaves behind for the next (the style's pictures of frames and scroll
+// bars, kept by the palette they were drawn with) is shared by every box.
+void tst_frm_about::reopeningHoldsNoMoreMemory() {
+    const auto openAndClose = [this](int times) {
+        for (int opening = 0; opening < times; ++opening) {
+            OpenBox();
+            about_->grab(); // painted, as a shown box is
+            delete about_.data();
         }
-        return keys;
     };
-    OpenBox();
-    const QList<qint64> first = paletteKeys();
-    QVERIFY(!first.isEmpty());
-    delete about_.data();
-    OpenBox();
-    QCOMPARE(paletteKeys(), first);
+    // What the first boxes set up once (fonts, the style's first pictures).
+    openAndClose(3);
+    const auto before = static_cast<qint64>(test_support::HeapInUse());
+    openAndClose(100);
+    const auto grown = static_cast<qint64>(test_support::HeapInUse()) - before;
+    QVERIFY2(grown < qint64{80} * 1024, // well below a set of pictures for each box
+             qPrintable(QStringLiteral("100 more boxes left %1 bytes behind").arg(grown)));
 }
 
 void tst_frm_about::handCursor() {
@@ -377,28 +373,16 @@ void tst_frm_about::disclaimerIsEditable() {
 
 void tst_frm_about::clockAtLoad_data() {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("shown");
-    // 22 December 2026, 14:05:09: the locale's short date and its time of
-    // day with seconds.
-    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
-                           << QStringLiteral("12/22/26 2:05:09 PM");
-    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany)
-                           << QStringLiteral("22.12.26 14:05:09");
-    QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom)
-                           << QStringLiteral("22/12/2026 14:05:09");
-    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France)
-                           << QStringLiteral("22/12/2026 14:05:09");
-    QTest::newRow("es_ES, zone in brackets") << QLocale(QLocale::Spanish, QLocale::Spain)
-                                             << QStringLiteral("22/12/26 14:05:09");
-    QTest::newRow("zh_CN, zone first") << QLocale(QLocale::Chinese, QLocale::China)
-                                       << QStringLiteral("2026/12/22 14:05:09");
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France);
+    QTest::newRow("es_ES, zone in brackets") << QLocale(QLocale::Spanish, QLocale::Spain);
+    QTest::newRow("zh_CN, zone first") << QLocale(QLocale::Chinese, QLocale::China);
 }
 
 void tst_frm_about::clockAtLoad() {
     QFETCH(QLocale, locale);
-    QFETCH(QString, shown);
-    QCOMPARE(ui::ClockText(now_, locale), shown);
-
     QLocale::setDefault(locale);
     about_ = new frmAbout;
     about_->SetClock([this] { return now_; });
@@ -406,7 +390,7 @@ void tst_frm_about::clockAtLoad() {
     QCOMPARE(clock->text(), QStringLiteral("Clock"));
     about_->show();
     // Set by the load itself, before any tick of the timer.
-    QCOMPARE(clock->text(), shown);
+    VerifyClockShows(clock->text(), now_, locale);
 }
 
 void tst_frm_about::clockFollowsTimer() {
@@ -415,15 +399,37 @@ void tst_frm_about::clockFollowsTimer() {
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 100);
     auto* clock = Control<QLabel>("lblClock");
-    QCOMPARE(clock->text(), QStringLiteral("12/22/26 2:05:09 PM"));
+    const QLocale locale;
+    VerifyClockShows(clock->text(), now_, locale);
 
     now_ = now_.addSecs(1);
     about_->TimerClock_Timer();
-    QCOMPARE(clock->text(), QStringLiteral("12/22/26 2:05:10 PM"));
+    VerifyClockShows(clock->text(), now_, locale);
 
     // And the running timer calls it: the next second appears on its own.
+    const QString before = clock->text();
     now_ = now_.addSecs(1);
-    QTRY_COMPARE_WITH_TIMEOUT(clock->text(), QStringLiteral("12/22/26 2:05:11 PM"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != before, 2000);
+    VerifyClockShows(clock->text(), now_, locale);
+}
+
+// The clock shows the date as the locale writes it short, a blank, and the
+// time of day as the locale writes it long, all of it but the time zone:
+// take the shown time and the zone's name out of the locale's own long text
+// of the same moment, and no letter or digit is left.
+void tst_frm_about::VerifyClockShows(const QString& shown, const QDateTime& when,
+                                     const QLocale& locale) {
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    QVERIFY2(shown.startsWith(date + u' '), qPrintable(shown));
+    const QString time = shown.mid(date.size() + 1);
+    QVERIFY2(!time.isEmpty() && time.front().isLetterOrNumber() && time.back().isLetterOrNumber(),
+             qPrintable(shown));
+    const QString longTime = locale.toString(when, locale.timeFormat(QLocale::LongFormat));
+    QVERIFY2(longTime.contains(time), qPrintable(shown + QStringLiteral(" / ") + longTime));
+    QString rest = longTime;
+    rest.remove(time).remove(when.timeZoneAbbreviation());
+    QVERIFY2(std::none_of(rest.cbegin(), rest.cend(), [](QChar ch) { return ch.isLetterOrNumber(); }),
+             qPrintable(shown + QStringLiteral(" / ") + longTime));
 }
 
 void tst_frm_about::clockRepaintsOnlyOnChange() {

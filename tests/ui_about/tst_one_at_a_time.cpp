@@ -6,7 +6,7 @@
 
 #include "engine/calculator.h"
 #include "tests/support/link_rows.h"
-#include "tests/support/recorded_calls.h"
+#include "tests/support/windows.h"
 #include "ui/about/frm_about.h"
 #include "ui/main/frm_main.h"
 
@@ -19,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -30,7 +29,8 @@
 
 namespace {
 
-void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using test_support::Control;
+using test_support::DeleteClosedWindows;
 
 // Runs `during` inside the event loop of the next message box, then answers
 // the box with OK. Armed before the click that opens the box.
@@ -81,38 +81,27 @@ private slots:
     void init();
     void cleanup();
 
-    void exitAnimatedBehindDivideByZero();
-    void aboutExitAnimatedBehindThanks();
+    void exitAnimatedBehindBox_data();
+    void exitAnimatedBehindBox();
     void accessiblePressBehindDivideByZero();
     void linkTakesOnePress_data();
     void linkTakesOnePress();
     void aboutRightAfterItsExit();
 
 private:
-    template <typename Widget = QPushButton>
-    static Widget* Control(QWidget* window, const QString& name) {
-        auto* control = window->findChild<Widget*>(name);
-        if (control == nullptr)
-            qFatal("no control %s", qPrintable(name));
-        return control;
-    }
     void Click(const QString& name) { QTest::mouseClick(Control(main_, name), Qt::LeftButton); }
     QString Readout() const { return Control<QLabel>(main_, QStringLiteral("Readout"))->text(); }
     frmAbout* OpenAbout();
 
     QPointer<frmMain> main_;
-    std::unique_ptr<QTemporaryDir> records_;
+    std::unique_ptr<test_support::RecordedLaunches> launches_;
 };
 
 void tst_one_at_a_time::init() {
-    records_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(records_->isValid());
-    qputenv("RECORD_ARGS_DIR", records_->path().toLocal8Bit());
-    main_ = new frmMain;
-    main_->Form_Load();
-    main_->show();
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_));
+    launches_ = std::make_unique<test_support::RecordedLaunches>();
+    QVERIFY(launches_->IsValid());
+    main_ = test_support::OpenCalculator();
+    QVERIFY(main_);
 }
 
 void tst_one_at_a_time::cleanup() {
@@ -138,46 +127,46 @@ frmAbout* tst_one_at_a_time::OpenAbout() {
     return QTest::qWaitForWindowActive(box) ? box : nullptr;
 }
 
-// Escape starts Exit's animated press; "=" at once opens the divide-by-zero
-// box, and the press's click comes while the box is open. The click is
-// dropped: the window lives on under its box and after it.
-void tst_one_at_a_time::exitAnimatedBehindDivideByZero() {
-    for (const char* key : {"Number(5)", "Operator(0)", "Number(0)"})
-        Click(QString::fromLatin1(key));
-    auto* exit = Control(main_, QStringLiteral("cmdExit"));
-    const QSignalSpy exitClicks(exit, &QAbstractButton::clicked);
-    QTest::keyClick(main_.data(), Qt::Key_Escape);
-    QVERIFY(exit->isDown());
-    QCOMPARE(exitClicks.count(), 0);
-
-    bool aliveBehindBox = false;
-    const InsideNextBox inside([&] {
-        WaitForAnimatedClick(exitClicks);
-        DeleteClosedWindows();
-        aliveBehindBox = !main_.isNull() && main_->isVisible();
-    });
-    Click(QStringLiteral("Operator(4)"));
-    QCOMPARE(inside.Answered(), QStringLiteral("Calculator"));
-    QVERIFY(aliveBehindBox);
-    DeleteClosedWindows();
-    QVERIFY(main_ && main_->isVisible());
-
-    // The window goes on taking keys.
-    Click(QStringLiteral("Number(7)"));
-    QVERIFY2(Readout().startsWith(u'7'), qPrintable(Readout()));
+// A key starts Exit's animated press (Escape in the calculator window,
+// Alt+X in the About box); a click at once opens a message box (the
+// divide-by-zero warning after 5 / 0, the thank-you box of the version
+// line), and the press's click comes while the box is open. The click is
+// dropped: the window lives on under its box and after it, and the
+// calculator goes on taking keys.
+void tst_one_at_a_time::exitAnimatedBehindBox_data() {
+    QTest::addColumn<bool>("inAbout"); // else in the calculator window
+    QTest::addColumn<QString>("exitName");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("opensBox"); // the control whose click opens the box
+    QTest::addColumn<QString>("boxTitle");
+    QTest::newRow("calculator: Escape behind divide by zero")
+        << false << QStringLiteral("cmdExit") << int(Qt::Key_Escape) << int(Qt::NoModifier)
+        << QStringLiteral("Operator(4)") << QStringLiteral("Calculator");
+    QTest::newRow("About box: Alt+X behind the thank-you box")
+        << true << QStringLiteral("cmdExitAbout") << int(Qt::Key_X) << int(Qt::AltModifier)
+        << QStringLiteral("lblNotes") << QStringLiteral("Thanks...");
 }
 
-// The same in the About box: Alt+X starts its Exit's animated press, a click
-// on the version line opens the thank-you box at once, and the press's
-// click comes while the box is open.
-void tst_one_at_a_time::aboutExitAnimatedBehindThanks() {
-    frmAbout* opened = OpenAbout();
-    QVERIFY(opened != nullptr);
-    const QPointer<frmAbout> about = opened;
-    auto* exit = Control(opened, QStringLiteral("cmdExitAbout"));
-    auto* notes = Control<QLabel>(opened, QStringLiteral("lblNotes"));
+void tst_one_at_a_time::exitAnimatedBehindBox() {
+    QFETCH(bool, inAbout);
+    QFETCH(QString, exitName);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, opensBox);
+    QFETCH(QString, boxTitle);
+    QPointer<QWidget> window = main_.data();
+    if (inAbout) {
+        window = OpenAbout();
+        QVERIFY(window);
+    } else {
+        for (const char* digit : {"Number(5)", "Operator(0)", "Number(0)"})
+            Click(QString::fromLatin1(digit));
+    }
+    auto* exit = Control<QPushButton>(window, exitName);
+    QWidget* opener = Control(window, opensBox);
     const QSignalSpy exitClicks(exit, &QAbstractButton::clicked);
-    QTest::keyClick(opened, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(window.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(exit->isDown());
     QCOMPARE(exitClicks.count(), 0);
 
@@ -185,14 +174,18 @@ void tst_one_at_a_time::aboutExitAnimatedBehindThanks() {
     const InsideNextBox inside([&] {
         WaitForAnimatedClick(exitClicks);
         DeleteClosedWindows();
-        aliveBehindBox = !about.isNull() && about->isVisible();
+        aliveBehindBox = !window.isNull() && window->isVisible();
     });
-    QTest::mouseClick(notes, Qt::LeftButton);
-    QCOMPARE(inside.Answered(), QStringLiteral("Thanks..."));
+    QTest::mouseClick(opener, Qt::LeftButton);
+    QCOMPARE(inside.Answered(), boxTitle);
     QVERIFY(aliveBehindBox);
     DeleteClosedWindows();
-    QVERIFY(about && about->isVisible());
+    QVERIFY(window && window->isVisible());
     QVERIFY(main_ && main_->isVisible());
+
+    // The calculator goes on taking keys.
+    Click(QStringLiteral("Number(7)"));
+    QVERIFY2(Readout().startsWith(u'7'), qPrintable(Readout()));
 }
 
 // An accessibility "Press" on 7 while the divide-by-zero box is open runs
@@ -208,7 +201,7 @@ void tst_one_at_a_time::accessiblePressBehindDivideByZero() {
     expected.Operator_Click(0);
     expected.Number_Click(0);
 
-    auto* seven = Control(main_, QStringLiteral("Number(7)"));
+    auto* seven = Control<QPushButton>(main_, QStringLiteral("Number(7)"));
     QSignalSpy sevenClicks(seven, &QAbstractButton::clicked);
     QString readoutBehindBox;
     const InsideNextBox inside([&] {
@@ -265,8 +258,8 @@ void tst_one_at_a_time::linkTakesOnePress() {
     DeleteClosedWindows();
     QVERIFY(about.isNull());
     QVERIFY(main_.isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(test_support::RecordedCalls(records_->path()).size(), 1, 5000);
-    QCOMPARE(test_support::RecordedCalls(records_->path()).front(), QStringList{target});
+    QTRY_COMPARE_WITH_TIMEOUT(launches_->Calls().size(), 1, 5000);
+    QCOMPARE(launches_->Calls().front(), QStringList{target});
 }
 
 // About clicked right after the About box's Exit, before the closed box is

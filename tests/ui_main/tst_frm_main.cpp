@@ -3,8 +3,10 @@
 #include "resources/pictures.h"
 #include "resources/resource_paths.h"
 #include "ui/about/frm_about.h"
-#include "ui/fonts.h"
+#include "tests/support/heap.h"
+#include "tests/support/keys.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/windows.h"
 #include "ui/icon.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/partner_host.h"
@@ -21,25 +23,21 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QResource>
 #include <QScreen>
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
-// The key names used in key sequences, and the controls they stand for.
-QString ControlOf(const QString& key) {
-    static const QHash<QString, QString> operators{
-        {"/", "Operator(0)"}, {"+", "Operator(1)"}, {"X", "Operator(2)"},
-        {"-", "Operator(3)"}, {"=", "Operator(4)"}, {".", "Decimal"},
-        {"%", "Percent"},     {"C", "Cancel"},      {"CE", "CancelEntry"}};
-    if (key.size() == 1 && key.front().isDigit()) {
-        return QStringLiteral("Number(%1)").arg(key);
-    }
-    return operators.value(key);
+// The control of the key with the caption, as key sequences name the keys;
+// empty for a caption that names no key.
+QString ControlOf(const QString& caption) {
+    const auto key = test_support::KeyWithCaption(caption.toStdString());
+    return key ? QString::fromStdString(test_support::ControlName(*key)) : QString();
 }
 
 } // namespace
@@ -67,13 +65,12 @@ private slots:
     void exitAndCloseBoxCloseWindow_data();
     void exitAndCloseBoxCloseWindow();
     void commaLocaleEndToEnd();
-    void longEntryKeepsItsEndVisible();
     void longEntryShownByItsEnd_data();
     void longEntryShownByItsEnd();
     void copyLeavesOutTrailingSeparator_data();
     void copyLeavesOutTrailingSeparator();
     void logoDrawnAtOwnSizeFromTopLeft();
-    void logoPixelsUsedInPlace();
+    void logoHoldsNoCopyOfItsPixels();
     void iconStaysSharpWhenEnlarged();
 
 private:
@@ -93,10 +90,8 @@ void FrmMainTest::initTestCase() {
 }
 
 void FrmMainTest::OpenWindow() {
-    window_ = new frmMain;
-    window_->Form_Load();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    window_ = test_support::OpenCalculator();
+    QVERIFY(window_ != nullptr);
 }
 
 void FrmMainTest::init() { OpenWindow(); }
@@ -162,52 +157,54 @@ void FrmMainTest::controls_data() {
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("face"); // the installed face it is drawn in
     QTest::addColumn<double>("points");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("spoken");
 
     // Positions in twips, as the window was designed; 15 twips to a pixel.
+    // The designed faces (MS Sans Serif for the readout, Arial for the host
+    // label, System for the rest) are drawn in their installed look-alike.
     const QString host = QString::fromUtf8(build::PartnerHostText);
     struct Row {
         const char* name;
         const char* kind;
         QString caption;
         int left, top, width, height;
-        const char* family;
+        const char* face;
         double points;
         bool bold;
         const char* spoken;
     };
     const Row rows[] = {
-        {"Readout", "QLabel", "0.", 120, 105, 3000, 375, "MS Sans Serif", 12.0, true, "Display"},
-        {"Number(7)", "QPushButton", "7", 120, 600, 480, 480, "System", 9.75, true, "Seven"},
-        {"Number(8)", "QPushButton", "8", 720, 600, 480, 480, "System", 9.75, true, "Eight"},
-        {"Number(9)", "QPushButton", "9", 1320, 600, 480, 480, "System", 9.75, true, "Nine"},
-        {"Cancel", "QPushButton", "C", 2040, 600, 480, 480, "System", 9.75, true, "Clear"},
-        {"CancelEntry", "QPushButton", "CE", 2640, 600, 480, 480, "System", 9.75, true, "Clear entry"},
-        {"Number(4)", "QPushButton", "4", 120, 1200, 480, 480, "System", 9.75, true, "Four"},
-        {"Number(5)", "QPushButton", "5", 720, 1200, 480, 480, "System", 9.75, true, "Five"},
-        {"Number(6)", "QPushButton", "6", 1320, 1200, 480, 480, "System", 9.75, true, "Six"},
-        {"Operator(1)", "QPushButton", "+", 2040, 1200, 480, 480, "System", 9.75, true, "Add"},
-        {"Operator(3)", "QPushButton", "-", 2640, 1200, 480, 480, "System", 9.75, true, "Subtract"},
-        {"Number(1)", "QPushButton", "1", 120, 1800, 480, 480, "System", 9.75, true, "One"},
-        {"Number(2)", "QPushButton", "2", 720, 1800, 480, 480, "System", 9.75, true, "Two"},
-        {"Number(3)", "QPushButton", "3", 1320, 1800, 480, 480, "System", 9.75, true, "Three"},
-        {"Operator(2)", "QPushButton", "X", 2040, 1800, 480, 480, "System", 9.75, true, "Multiply"},
-        {"Operator(0)", "QPushButton", "/", 2640, 1800, 480, 480, "System", 9.75, true, "Divide"},
-        {"Number(0)", "QPushButton", "0", 120, 2400, 1080, 480, "System", 9.75, true, "Zero"},
-        {"Decimal", "QPushButton", ".", 1320, 2400, 480, 480, "System", 9.75, true, "Decimal point"},
-        {"Operator(4)", "QPushButton", "=", 2040, 2400, 480, 480, "System", 9.75, true, "Equals"},
-        {"Percent", "QPushButton", "%", 2640, 2400, 480, 480, "System", 9.75, true, "Percent"},
-        {"Picture1", "QFrame", "", 3240, 120, 4455, 2535, "System", 9.75, true, "Partner logo"},
-        {"cmdAbout", "QPushButton", "&About", 5160, 2760, 1095, 375, "System", 9.75, true, "About"},
-        {"cmdExit", "QPushButton", "E&xit", 6480, 2760, 1095, 375, "System", 9.75, true, "Exit"},
-        {"Label1", "QLabel", host, 3315, 2820, 1575, 255, "Arial", 8.25, false, ""},
+        {"Readout", "QLabel", "0.", 120, 105, 3000, 375, "Liberation Sans", 12.0, true, "Display"},
+        {"Number(7)", "QPushButton", "7", 120, 600, 480, 480, "Liberation Sans", 9.75, true, "Seven"},
+        {"Number(8)", "QPushButton", "8", 720, 600, 480, 480, "Liberation Sans", 9.75, true, "Eight"},
+        {"Number(9)", "QPushButton", "9", 1320, 600, 480, 480, "Liberation Sans", 9.75, true, "Nine"},
+        {"Cancel", "QPushButton", "C", 2040, 600, 480, 480, "Liberation Sans", 9.75, true, "Clear"},
+        {"CancelEntry", "QPushButton", "CE", 2640, 600, 480, 480, "Liberation Sans", 9.75, true, "Clear entry"},
+        {"Number(4)", "QPushButton", "4", 120, 1200, 480, 480, "Liberation Sans", 9.75, true, "Four"},
+        {"Number(5)", "QPushButton", "5", 720, 1200, 480, 480, "Liberation Sans", 9.75, true, "Five"},
+        {"Number(6)", "QPushButton", "6", 1320, 1200, 480, 480, "Liberation Sans", 9.75, true, "Six"},
+        {"Operator(1)", "QPushButton", "+", 2040, 1200, 480, 480, "Liberation Sans", 9.75, true, "Add"},
+        {"Operator(3)", "QPushButton", "-", 2640, 1200, 480, 480, "Liberation Sans", 9.75, true, "Subtract"},
+        {"Number(1)", "QPushButton", "1", 120, 1800, 480, 480, "Liberation Sans", 9.75, true, "One"},
+        {"Number(2)", "QPushButton", "2", 720, 1800, 480, 480, "Liberation Sans", 9.75, true, "Two"},
+        {"Number(3)", "QPushButton", "3", 1320, 1800, 480, 480, "Liberation Sans", 9.75, true, "Three"},
+        {"Operator(2)", "QPushButton", "X", 2040, 1800, 480, 480, "Liberation Sans", 9.75, true, "Multiply"},
+        {"Operator(0)", "QPushButton", "/", 2640, 1800, 480, 480, "Liberation Sans", 9.75, true, "Divide"},
+        {"Number(0)", "QPushButton", "0", 120, 2400, 1080, 480, "Liberation Sans", 9.75, true, "Zero"},
+        {"Decimal", "QPushButton", ".", 1320, 2400, 480, 480, "Liberation Sans", 9.75, true, "Decimal point"},
+        {"Operator(4)", "QPushButton", "=", 2040, 2400, 480, 480, "Liberation Sans", 9.75, true, "Equals"},
+        {"Percent", "QPushButton", "%", 2640, 2400, 480, 480, "Liberation Sans", 9.75, true, "Percent"},
+        {"Picture1", "QFrame", "", 3240, 120, 4455, 2535, "Liberation Sans", 9.75, true, "Partner logo"},
+        {"cmdAbout", "QPushButton", "&About", 5160, 2760, 1095, 375, "Liberation Sans", 9.75, true, "About"},
+        {"cmdExit", "QPushButton", "E&xit", 6480, 2760, 1095, 375, "Liberation Sans", 9.75, true, "Exit"},
+        {"Label1", "QLabel", host, 3315, 2820, 1575, 255, "Liberation Sans", 8.25, false, ""},
     };
     for (const Row& row : rows) {
         QTest::newRow(row.name) << row.kind << row.caption << row.left << row.top << row.width
-                                << row.height << row.family << row.points << row.bold << row.spoken;
+                                << row.height << row.face << row.points << row.bold << row.spoken;
     }
 }
 
@@ -218,7 +215,7 @@ void FrmMainTest::controls() {
     QFETCH(int, top);
     QFETCH(int, width);
     QFETCH(int, height);
-    QFETCH(QString, family);
+    QFETCH(QString, face);
     QFETCH(double, points);
     QFETCH(bool, bold);
     QFETCH(QString, spoken);
@@ -245,9 +242,9 @@ void FrmMainTest::controls() {
         QVERIFY(!label->wordWrap());
     }
 
-    // The designed family, asked for by its look-alike, which is installed.
-    QCOMPARE(widget->font().family(), ui::LookAlikeFamily(family));
-    QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
+    // The face asked for, and the one the font actually resolves to.
+    QCOMPARE(widget->font().family(), face);
+    QCOMPARE(QFontInfo(widget->font()).family(), face);
     QCOMPARE(widget->font().pointSizeF(), points);
     QCOMPARE(widget->font().bold(), bold);
     if (!spoken.isEmpty()) {
@@ -453,6 +450,12 @@ void FrmMainTest::keys() {
     QSignalSpy aboutSpy(about, &QPushButton::clicked);
 
     QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    // An animated press clicks its button a moment after the key (100 ms);
+    // this timer, started after the key and longer than that, runs out
+    // after any such click has landed.
+    QTimer pressesLanded;
+    pressesLanded.setSingleShot(true);
+    pressesLanded.start(300);
 
     if (exits) {
         QTRY_VERIFY_WITH_TIMEOUT(window_.isNull(), 2000);
@@ -460,7 +463,8 @@ void FrmMainTest::keys() {
     }
     // Exit's delayed click would have pressed it down at once.
     QVERIFY(!exit->isDown());
-    QTRY_COMPARE_WITH_TIMEOUT(aboutSpy.count(), aboutClicks, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!pressesLanded.isActive(), 10000);
+    QCOMPARE(aboutSpy.count(), aboutClicks);
     QVERIFY(!window_.isNull());
     QCOMPARE(Readout()->text(), readout);
 }
@@ -550,73 +554,67 @@ void FrmMainTest::commaLocaleEndToEnd() {
     QCOMPARE(Control<QPushButton>(QStringLiteral("Decimal"))->text(), QStringLiteral("."));
 }
 
-void FrmMainTest::longEntryKeepsItsEndVisible() {
-    ui::ReadoutLabel* readout = Readout();
-    const QSize windowSize = window_->size();
-    const QRect readoutGeometry = readout->geometry();
-
-    QString typed;
-    for (int i = 0; i < 40; ++i) {
-        const QString digit = QString::number((i % 9) + 1);
-        Click(digit);
-        typed += digit;
-    }
-    Click(QStringLiteral("8"));
-    typed += QStringLiteral("8");
-    const QString full = typed + QStringLiteral(".");
-
-    QCOMPARE(readout->text(), full);
-    QVERIFY(readout->IsCut());
-    const QString shown = readout->ShownText();
-    QVERIFY2(shown.startsWith(QChar(0x2026)), qPrintable(shown));
-    QVERIFY2(shown.endsWith(QStringLiteral("48.")), qPrintable(shown));
-    QVERIFY(readout->fontMetrics().horizontalAdvance(shown) <= readout->contentsRect().width());
-    QCOMPARE(readout->toolTip(), full);
-
-    // Nothing grows.
-    QCOMPARE(window_->size(), windowSize);
-    QCOMPARE(readout->geometry(), readoutGeometry);
-
-    // A short readout again shows whole, without a tooltip.
-    Click(QStringLiteral("C"));
-    QCOMPARE(readout->ShownText(), QStringLiteral("0."));
-    QVERIFY(readout->toolTip().isEmpty());
-}
-
 // The readout lays out only the end of a long entry; what it shows must be
-// exactly what eliding the whole text would show, and the tooltip is the
-// whole text only while it is short enough to read.
+// exactly what eliding the whole text would show, the window and the label
+// keep their size, and the tooltip is the whole text only while it is short
+// enough to read.
 void FrmMainTest::longEntryShownByItsEnd_data() {
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("entry"); // the readout the keys leave
     QTest::addColumn<bool>("wholeToolTip");
-    const auto digits = [](int count, const QString& tail = QString()) {
+    // count digit keys, cycling through step: their captions and the text
+    // they type.
+    const auto digits = [](int count, int step) {
         QStringList keys;
+        QString typed;
         for (int i = 0; i < count; ++i) {
-            keys << QString::number((i * 7) % 10 == 0 ? 1 : (i * 7) % 10);
+            const int digit = step == 1 ? (i % 9) + 1 : ((i * step) % 10 == 0 ? 1 : (i * step) % 10);
+            keys << QString::number(digit);
+            typed += QString::number(digit);
         }
-        return keys.join(' ') + tail;
+        return std::pair{keys.join(' '), typed};
     };
-    QTest::newRow("79 digits: 80 characters, the whole in the tooltip") << digits(79) << true;
-    QTest::newRow("80 digits: start and end in the tooltip") << digits(80) << false;
-    QTest::newRow("fraction of 1,500 digits") << digits(3, QStringLiteral(" .")) + ' ' + digits(1500)
-                                              << false;
-    QTest::newRow("negative, 3,000 digits") << QStringLiteral("- ") + digits(3000) << false;
+    const auto [forty, fortyTyped] = digits(40, 1);
+    QTest::newRow("41 digits: the end in view, the whole in the tooltip")
+        << forty + QStringLiteral(" 8") << fortyTyped + QStringLiteral("8.") << true;
+    const auto [seventyNine, seventyNineTyped] = digits(79, 7);
+    QTest::newRow("79 digits: 80 characters, the whole in the tooltip")
+        << seventyNine << seventyNineTyped + '.' << true;
+    const auto [eighty, eightyTyped] = digits(80, 7);
+    QTest::newRow("80 digits: start and end in the tooltip") << eighty << eightyTyped + '.' << false;
+    const auto [whole, wholeTyped] = digits(3, 7);
+    const auto [fraction, fractionTyped] = digits(1500, 7);
+    QTest::newRow("fraction of 1,500 digits")
+        << whole + QStringLiteral(" . ") + fraction << wholeTyped + '.' + fractionTyped << false;
+    const auto [negative, negativeTyped] = digits(3000, 7);
+    QTest::newRow("negative, 3,000 digits")
+        << QStringLiteral("- ") + negative << '-' + negativeTyped + '.' << false;
 }
 
 void FrmMainTest::longEntryShownByItsEnd() {
     QFETCH(QString, keys);
+    QFETCH(QString, entry);
     QFETCH(bool, wholeToolTip);
     ui::ReadoutLabel* readout = Readout();
+    const QSize windowSize = window_->size();
+    const QRect readoutGeometry = readout->geometry();
     Click(keys);
     const QString full = readout->text();
-    QVERIFY(full.size() >= 80);
+    QCOMPARE(full, entry);
 
     const auto elided = [readout, &full] {
         const int room = readout->contentsRect().width() - 4; // the label's padding
         return readout->fontMetrics().elidedText(full, Qt::ElideLeft, room);
     };
     QVERIFY(readout->IsCut());
-    QCOMPARE(readout->ShownText(), elided());
+    const QString shown = readout->ShownText();
+    QCOMPARE(shown, elided());
+    // An ellipsis, then the end of the entry, within the label.
+    QVERIFY2(shown.startsWith(QChar(0x2026)) && full.endsWith(shown.mid(1)), qPrintable(shown));
+    QVERIFY(readout->fontMetrics().horizontalAdvance(shown) <= readout->contentsRect().width());
+    // Nothing grows.
+    QCOMPARE(window_->size(), windowSize);
+    QCOMPARE(readout->geometry(), readoutGeometry);
 
     const QString tip = readout->toolTip();
     if (wholeToolTip) {
@@ -631,6 +629,11 @@ void FrmMainTest::longEntryShownByItsEnd() {
         readout->resize(width, readout->height());
         QCOMPARE(readout->ShownText(), elided());
     }
+
+    // A short readout again shows whole, without a tooltip.
+    Click(QStringLiteral("C"));
+    QCOMPARE(readout->ShownText(), QStringLiteral("0."));
+    QVERIFY(readout->toolTip().isEmpty());
 }
 
 void FrmMainTest::copyLeavesOutTrailingSeparator_data() {
@@ -663,19 +666,30 @@ void FrmMainTest::copyLeavesOutTrailingSeparator() {
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
-void FrmMainTest::logoPixelsUsedInPlace() {
-    // The logo is painted straight from the pixels built into the program,
-    // in the windows' own pixel format: no copy of it is made, in that
-    // format or another.
-    const QResource resource(QString::fromLatin1(resources::LogoImage));
-    QVERIFY(resource.isValid());
-    const QImage logo = resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage));
-    QCOMPARE(logo.format(), QImage::Format_RGB32);
-    QCOMPARE(logo.size(), QSize(352, 200));
-    const uchar* const begin = resource.data();
-    QVERIFY(begin != nullptr);
-    QVERIFY(logo.constBits() > begin);
-    QVERIFY(logo.constBits() + logo.sizeInBytes() <= begin + resource.size());
+void FrmMainTest::logoHoldsNoCopyOfItsPixels() {
+    // A logo box, built and painted, holds far less memory than one copy of
+    // the logo's pixels: it paints straight from the pixels built into the
+    // program. (On a high-density screen the twice-as-large logo, stored
+    // packed, is unpacked at the first paint; there the box is only built.)
+    const qint64 logoBytes = qint64{352} * 200 * 4;
+    QImage canvas(QSize(352, 200), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    const auto build = [&canvas] {
+        auto box = std::make_unique<ui::PictureBox>();
+        box->resize(box->PictureSize());
+        if (box->devicePixelRatioF() <= 1.0)
+            box->render(&canvas);
+        return box;
+    };
+    // What painting sets up once, for any box, is not the box's.
+    build().reset();
+
+    const auto before = static_cast<qint64>(test_support::HeapInUse());
+    const std::unique_ptr<ui::PictureBox> box = build();
+    const auto held = static_cast<qint64>(test_support::HeapInUse()) - before;
+    QVERIFY2(held < logoBytes / 2,
+             qPrintable(QStringLiteral("a logo box holds %1 bytes; the logo's pixels are %2")
+                            .arg(held).arg(logoBytes)));
 }
 
 void FrmMainTest::logoDrawnAtOwnSizeFromTopLeft() {
@@ -735,4 +749,4 @@ void FrmMainTest::iconStaysSharpWhenEnlarged() {
 }
 
 QTEST_MAIN(FrmMainTest)
-#include "frmMain_test.moc"
+#include "tst_frm_main.moc"

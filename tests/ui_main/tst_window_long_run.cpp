@@ -18,7 +18,8 @@
 // what was sent.
 
 #include "tests/soundness/invariants.h"
-#include "tests/support/recorded_calls.h"
+#include "tests/support/keys.h"
+#include "tests/support/windows.h"
 #include "ui/about/frm_about.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/readout_label.h"
@@ -30,7 +31,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -48,27 +48,8 @@
 
 namespace {
 
-using soundness::Key;
-
-// The objectName of the button for a key.
-QString ButtonName(Key key) {
-    const auto index = static_cast<int>(key);
-    if (index <= static_cast<int>(Key::Digit9)) {
-        return QStringLiteral("Number(%1)").arg(index);
-    }
-    switch (key) {
-    case Key::Decimal: return QStringLiteral("Decimal");
-    case Key::Divide: return QStringLiteral("Operator(0)");
-    case Key::Add: return QStringLiteral("Operator(1)");
-    case Key::Multiply: return QStringLiteral("Operator(2)");
-    case Key::Subtract: return QStringLiteral("Operator(3)");
-    case Key::Equals: return QStringLiteral("Operator(4)");
-    case Key::Percent: return QStringLiteral("Percent");
-    case Key::Cancel: return QStringLiteral("Cancel");
-    case Key::CancelEntry: return QStringLiteral("CancelEntry");
-    default: return {};
-    }
-}
+using test_support::Control;
+using test_support::Key;
 
 // Answers the warning box a click opens. Armed before every click: its
 // zero timer fires inside the box's own event loop when a box is open, and
@@ -122,7 +103,7 @@ private:
 std::string LastKeys(const std::vector<Key>& keys) {
     constexpr std::size_t Shown = 40;
     const std::size_t from = keys.size() > Shown ? keys.size() - Shown : 0;
-    std::string text = soundness::KeysText(std::vector<Key>(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end()));
+    std::string text = test_support::KeysText(std::vector<Key>(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end()));
     return from > 0 ? "... " + text : text;
 }
 
@@ -219,13 +200,6 @@ private:
     std::vector<std::pair<QPointer<QAbstractButton>, std::shared_ptr<std::pair<int, int>>>> watched_;
 };
 
-template <typename Widget = QPushButton>
-Widget* Child(QWidget* window, const char* name) {
-    auto* child = window->findChild<Widget*>(QLatin1String(name));
-    if (child == nullptr)
-        qFatal("no control %s", name);
-    return child;
-}
 
 // Both windows driven at random, program after program.
 class TwoWindowRun : public QObject {
@@ -289,7 +263,7 @@ private:
         QStringList last = log_;
         fault_ = QStringLiteral("random start %1, separator %2, step %3, program %4, keys %5, last inputs [%6]: %7")
                      .arg(randomStart_)
-                     .arg(QString::fromStdString(soundness::SeparatorName(separator_)))
+                     .arg(QString::fromStdString(test_support::SeparatorName(separator_)))
                      .arg(step_)
                      .arg(programs)
                      .arg(QString::fromStdString(shadow_ ? LastKeys(shadow_->Keys()) : std::string()),
@@ -312,13 +286,13 @@ private:
         QCoreApplication::processEvents();
         shadow_.emplace(separator_);
         keyOf_.clear();
-        for (const Key key : soundness::AllKeys) {
-            keyOf_[main_->findChild<QPushButton*>(ButtonName(key))] = key;
+        for (const Key key : test_support::AllKeys) {
+            keyOf_[test_support::KeyButton(main_, key)] = key;
         }
-        readout_ = Child<QLabel>(main_, "Readout");
+        readout_ = Control<QLabel>(main_, "Readout");
         animations_.ForgetDeleted();
-        animations_.Watch(Child(main_, "cmdExit"));
-        animations_.Watch(Child(main_, "cmdAbout"));
+        animations_.Watch(Control<QPushButton>(main_, "cmdExit"));
+        animations_.Watch(Control<QPushButton>(main_, "cmdAbout"));
         linksThisProgram_ = 0;
         Log(QStringLiteral("-- start"));
     }
@@ -337,7 +311,7 @@ private:
                     ++linksThisProgram_;
                 });
                 for (const char* name : {"cmdExitAbout", "cmdMfdWeb", "cmdMfdEmail"})
-                    animations_.Watch(Child(box, name));
+                    animations_.Watch(Control<QPushButton>(box, name));
             }
         }
         return QObject::eventFilter(watched, event);
@@ -388,7 +362,7 @@ private:
         ++refused;
         const std::uint32_t what = Below(5);
         if (what < 2 && main_) {
-            auto* key = main_->findChild<QPushButton*>(ButtonName(soundness::AllKeys[Below(static_cast<std::uint32_t>(soundness::AllKeys.size()))]));
+            auto* key = test_support::KeyButton(main_, test_support::AllKeys[Below(static_cast<std::uint32_t>(test_support::AllKeys.size()))]);
             Log(QStringLiteral("behind box: click %1").arg(key->text()));
             QTest::mouseClick(key, Qt::LeftButton);
         } else if (what == 2 && main_) {
@@ -402,7 +376,7 @@ private:
                                                  "cmdMfdEmail", "cmdExitAbout"};
             const char* name = Controls[Below(Controls.size())];
             Log(QStringLiteral("behind box: click %1").arg(QLatin1String(name)));
-            QTest::mouseClick(Child<QWidget>(about_, name), Qt::LeftButton);
+            QTest::mouseClick(Control<QWidget>(about_, name), Qt::LeftButton);
         } else if (what == 4 && about_) {
             const KeyInput& key = PickKey(AboutKeys);
             if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab)
@@ -444,11 +418,11 @@ private:
             // One key in four from "/", "0" and "=", for the warnings.
             static constexpr std::array Warners{Key::Divide, Key::Digit0, Key::Equals};
             const Key key = Below(4) == 0 ? Warners[Below(Warners.size())]
-                                          : soundness::AllKeys[Below(static_cast<std::uint32_t>(soundness::AllKeys.size()))];
-            Log(QStringLiteral("click %1").arg(QString::fromStdString(std::string(soundness::KeyName(key)))));
+                                          : test_support::AllKeys[Below(static_cast<std::uint32_t>(test_support::AllKeys.size()))];
+            Log(QStringLiteral("click %1").arg(QString::fromStdString(std::string(test_support::Caption(key)))));
             if (mainLive)
                 Acts(key);
-            QTest::mouseClick(main_->findChild<QPushButton*>(ButtonName(key)), Qt::LeftButton);
+            QTest::mouseClick(test_support::KeyButton(main_, key), Qt::LeftButton);
         } else if (what < 70) {
             const KeyInput& key = PickKey(MainKeys);
             QWidget* target = KeyTarget(main_);
@@ -459,10 +433,10 @@ private:
             QTest::keyClick(target, key.key, key.modifiers);
         } else if (what < 76) {
             Log(QStringLiteral("click About"));
-            QTest::mouseClick(Child(main_, "cmdAbout"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(main_, "cmdAbout"), Qt::LeftButton);
         } else if (what < 77 && Below(2) == 0) {
             Log(QStringLiteral("click Exit"));
-            QTest::mouseClick(Child(main_, "cmdExit"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(main_, "cmdExit"), Qt::LeftButton);
         } else if (what < 82) {
             QWidget* window = Below(2) == 0 || !about_ ? static_cast<QWidget*>(main_) : about_.data();
             Log(QStringLiteral("activate %1").arg(window->objectName()));
@@ -483,7 +457,7 @@ private:
                 ++thanks;
                 expected_.push_back(ThanksBox);
             }
-            QTest::mouseClick(Child<QWidget>(about_, name), Qt::LeftButton);
+            QTest::mouseClick(Control<QWidget>(about_, name), Qt::LeftButton);
         } else {
             Log(QStringLiteral("About close box"));
             QCloseEvent close;
@@ -592,9 +566,8 @@ private slots:
         QFETCH(std::uint32_t, randomStart);
         QFETCH(int, steps);
         QLocale::setDefault(QLocale(locale));
-        QTemporaryDir records;
-        QVERIFY(records.isValid());
-        qputenv("RECORD_ARGS_DIR", records.path().toLocal8Bit());
+        const test_support::RecordedLaunches launches;
+        QVERIFY(launches.IsValid());
 
         TwoWindowRun run(QLocale().decimalPoint().toStdString(), randomStart,
                          QStringLiteral(RECORD_ARGS_PROGRAM));
@@ -613,11 +586,11 @@ private slots:
 
         // One launch for every link followed, each with one of the three
         // addresses.
-        QTRY_COMPARE_WITH_TIMEOUT(test_support::RecordedCalls(records.path()).size(),
+        QTRY_COMPARE_WITH_TIMEOUT(launches.Calls().size(),
                                   qsizetype{run.links}, 10000);
         const QStringList targets{QStringLiteral(PUBLISHER_WEB_URL), QStringLiteral(PUBLISHER_MAIL_URL),
                                   QStringLiteral(PARTNER_WEB_URL)};
-        for (const QStringList& call : test_support::RecordedCalls(records.path())) {
+        for (const QStringList& call : launches.Calls()) {
             QVERIFY2(call.size() == 1 && targets.contains(call.front()), qPrintable(call.join(u' ')));
         }
     }
@@ -646,10 +619,9 @@ private slots:
         auto* readout = window->findChild<QLabel*>(QStringLiteral("Readout"));
         QVERIFY(readout != nullptr);
         std::vector<QPushButton*> buttons;
-        for (const Key key : soundness::AllKeys) {
-            auto* button = window->findChild<QPushButton*>(ButtonName(key));
-            QVERIFY2(button != nullptr, qPrintable(ButtonName(key)));
-            buttons.push_back(button);
+        buttons.reserve(test_support::AllKeys.size());
+        for (const Key key : test_support::AllKeys) {
+            buttons.push_back(test_support::KeyButton(window, key));
         }
 
         soundness::CheckedCalculator shadow(separator);
@@ -657,13 +629,13 @@ private slots:
         int boxes = 0;
         std::mt19937 random(randomStart);
         for (int click = 0; click < clicks; ++click) {
-            const Key key = soundness::AllKeys[random() % soundness::AllKeys.size()];
+            const Key key = test_support::AllKeys[random() % test_support::AllKeys.size()];
             if (const auto fault = shadow.Press(key)) {
                 QFAIL(fault->c_str());
             }
             const auto where = [&] {
                 return "random start " + std::to_string(randomStart) + ", click " + std::to_string(click + 1) +
-                       ", separator " + soundness::SeparatorName(separator) + ", keys " +
+                       ", separator " + test_support::SeparatorName(separator) + ", keys " +
                        LastKeys(shadow.Keys()) + ": ";
             };
 
@@ -716,4 +688,4 @@ private slots:
 };
 
 QTEST_MAIN(WindowLongRun)
-#include "window_long_run_test.moc"
+#include "tst_window_long_run.moc"
