@@ -7,7 +7,7 @@
 
 #include "tests/support/keys.h"
 #include "tests/support/recorded_calls.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/frm_main.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
