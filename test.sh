@@ -121,7 +121,15 @@ cppcheck_stage() {
     fi
 }
 
-# ---- Stage 6: the Debian package, built from the ordinary build: its
+# ---- Stage 6: every C and C++ source of ours laid out as .clang-format
+# says (clang-format reports each line that differs).
+format() {
+    local sources=()
+    mapfile -t sources < <(git ls-files "${own_dirs[@]/%//}" | grep -E '\.(cpp|h|c)$')
+    clang-format --dry-run --Werror "${sources[@]}"
+}
+
+# ---- Stage 7: the Debian package, built from the ordinary build: its
 # control fields, menu entry and metainfo; the unpacked program started
 # headless and ended with Escape; a prefix install started from its menu
 # entry's Exec line.
@@ -134,6 +142,7 @@ stage "sanitizers" sanitizers
 stage "fuzzer" fuzzer
 stage "clang-tidy" clang_tidy
 stage "cppcheck" cppcheck_stage
+stage "format" format
 stage "package" package
 
 passed=0

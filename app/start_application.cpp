@@ -46,10 +46,10 @@ void PassOnKept() {
 // warning or a critical one where QT_FATAL_WARNINGS or QT_FATAL_CRITICALS
 // asks for that. Such a message is never held back.
 bool MayEnd(QtMsgType type) {
-    return type == QtFatalMsg
-           || (type == QtWarningMsg && qEnvironmentVariableIsSet("QT_FATAL_WARNINGS"))
-           || ((type == QtWarningMsg || type == QtCriticalMsg)
-               && qEnvironmentVariableIsSet("QT_FATAL_CRITICALS"));
+    return type == QtFatalMsg ||
+           (type == QtWarningMsg && qEnvironmentVariableIsSet("QT_FATAL_WARNINGS")) ||
+           ((type == QtWarningMsg || type == QtCriticalMsg) &&
+            qEnvironmentVariableIsSet("QT_FATAL_CRITICALS"));
 }
 
 void KeepMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {

@@ -50,12 +50,24 @@ std::vector<Press> MixedSequence(std::size_t length) {
 
 void PressKey(engine::Calculator& calculator, Press press) {
     switch (press.key) {
-    case Key::Number: calculator.Number_Click(press.index); break;
-    case Key::Decimal: calculator.Decimal_Click(); break;
-    case Key::Operator: calculator.Operator_Click(press.index); break;
-    case Key::Percent: calculator.Percent_Click(); break;
-    case Key::CancelEntry: calculator.CancelEntry_Click(); break;
-    case Key::Cancel: calculator.Cancel_Click(); break;
+    case Key::Number:
+        calculator.Number_Click(press.index);
+        break;
+    case Key::Decimal:
+        calculator.Decimal_Click();
+        break;
+    case Key::Operator:
+        calculator.Operator_Click(press.index);
+        break;
+    case Key::Percent:
+        calculator.Percent_Click();
+        break;
+    case Key::CancelEntry:
+        calculator.CancelEntry_Click();
+        break;
+    case Key::Cancel:
+        calculator.Cancel_Click();
+        break;
     }
 }
 

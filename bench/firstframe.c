@@ -39,9 +39,9 @@
 #define _GNU_SOURCE /* NOLINT(bugprone-reserved-identifier) */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 
 #include <dirent.h>
 #include <errno.h>
@@ -64,7 +64,7 @@ struct tracked {
     int override_redirect;
 };
 
-static Display *dpy;
+static Display* dpy;
 static int damage_event_base;
 static struct tracked windows[MAX_WINDOWS];
 static int window_count;
@@ -76,7 +76,7 @@ static double now_ms(void) {
     return (double)ts.tv_sec * 1e3 + (double)ts.tv_nsec / 1e6;
 }
 
-static void fail(const char *message) {
+static void fail(const char* message) {
     fprintf(stderr, "firstframe: %s\n", message);
     if (child > 0) {
         kill(child, SIGKILL);
@@ -87,13 +87,13 @@ static void fail(const char *message) {
 
 /* Windows come and go while we look at them; a request on a window that is
  * already gone is not an error of ours. */
-static int ignore_x_error(Display *display, XErrorEvent *error) {
+static int ignore_x_error(Display* display, XErrorEvent* error) {
     (void)display;
     (void)error;
     return 0;
 }
 
-static struct tracked *find_window(Window window) {
+static struct tracked* find_window(Window window) {
     for (int i = 0; i < window_count; ++i) {
         if (windows[i].window == window) {
             return &windows[i];
@@ -102,7 +102,7 @@ static struct tracked *find_window(Window window) {
     return NULL;
 }
 
-static struct tracked *find_damage(Damage damage) {
+static struct tracked* find_damage(Damage damage) {
     for (int i = 0; i < window_count; ++i) {
         if (windows[i].damage == damage) {
             return &windows[i];
@@ -115,7 +115,7 @@ static void track(Window window) {
     if (find_window(window) || window_count == MAX_WINDOWS) {
         return;
     }
-    struct tracked *t = &windows[window_count++];
+    struct tracked* t = &windows[window_count++];
     t->window = window;
     t->damage = XDamageCreate(dpy, window, XDamageReportRawRectangles);
     t->mapped = 0;
@@ -124,7 +124,7 @@ static void track(Window window) {
 
 /* A destroyed window's damage object went with it. */
 static void untrack(Window window) {
-    struct tracked *t = find_window(window);
+    struct tracked* t = find_window(window);
     if (t) {
         *t = windows[--window_count];
     }
@@ -132,14 +132,15 @@ static void untrack(Window window) {
 
 /* Whether an event takes a window off the root: destroyed, or put into a
  * window manager's frame. */
-static int leaves_root(const XEvent *event) {
+static int leaves_root(const XEvent* event) {
     const Window root = DefaultRootWindow(dpy);
     return (event->type == DestroyNotify && event->xdestroywindow.event == root) ||
-           (event->type == ReparentNotify && event->xreparent.event == root && event->xreparent.parent != root);
+           (event->type == ReparentNotify && event->xreparent.event == root &&
+            event->xreparent.parent != root);
 }
 
 /* Reads a region of a window back; returns NULL when it cannot. */
-static XImage *read_back(Window window, int x, int y, unsigned width, unsigned height) {
+static XImage* read_back(Window window, int x, int y, unsigned width, unsigned height) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(dpy, window, &attributes) || attributes.map_state != IsViewable) {
         return NULL;
@@ -152,7 +153,7 @@ static XImage *read_back(Window window, int x, int y, unsigned width, unsigned h
 }
 
 static int has_content(Window window) {
-    XImage *image = read_back(window, 0, 0, 0, 0);
+    XImage* image = read_back(window, 0, 0, 0, 0);
     if (!image) {
         return 0;
     }
@@ -171,7 +172,7 @@ static int has_content(Window window) {
 }
 
 static uint64_t region_hash(Window window, int x, int y, unsigned width, unsigned height) {
-    XImage *image = read_back(window, x, y, width, height);
+    XImage* image = read_back(window, x, y, width, height);
     if (!image) {
         return 0;
     }
@@ -187,7 +188,7 @@ static uint64_t region_hash(Window window, int x, int y, unsigned width, unsigne
 }
 
 /* Waits for an X event until the deadline; returns 0 on timeout. */
-static int next_event(XEvent *event, double deadline) {
+static int next_event(XEvent* event, double deadline) {
     while (!XPending(dpy)) {
         const double left = deadline - now_ms();
         if (left <= 0) {
@@ -209,9 +210,9 @@ static int has_wm_state(Window window) {
     int format = 0;
     unsigned long items = 0;
     unsigned long after = 0;
-    unsigned char *data = NULL;
-    if (XGetWindowProperty(dpy, window, wm_state, 0, 0, False, AnyPropertyType, &type, &format, &items, &after,
-                           &data) != Success) {
+    unsigned char* data = NULL;
+    if (XGetWindowProperty(dpy, window, wm_state, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                           &after, &data) != Success) {
         return 0;
     }
     if (data) {
@@ -227,7 +228,7 @@ static Window wm_state_window(Window window) {
     }
     Window root = None;
     Window parent = None;
-    Window *children = NULL;
+    Window* children = NULL;
     unsigned count = 0;
     Window found = None;
     if (XQueryTree(dpy, window, &root, &parent, &children, &count)) {
@@ -244,7 +245,7 @@ static Window wm_state_window(Window window) {
 /* Handles the events that make a window known or mapped; returns the window
  * that has just shown content, or None. Windows in "ignore" are not
  * candidates (the main window, when waiting for the About box). */
-static Window watch_for_content(XEvent *event, Window ignore) {
+static Window watch_for_content(XEvent* event, Window ignore) {
     Window candidate = None;
     if (event->type == CreateNotify && event->xcreatewindow.parent == DefaultRootWindow(dpy)) {
         track(event->xcreatewindow.window);
@@ -252,7 +253,7 @@ static Window watch_for_content(XEvent *event, Window ignore) {
     } else if (leaves_root(event)) {
         untrack(event->type == DestroyNotify ? event->xdestroywindow.window : event->xreparent.window);
     } else if (event->type == MapNotify && event->xmap.event == DefaultRootWindow(dpy)) {
-        struct tracked *t = find_window(event->xmap.window);
+        struct tracked* t = find_window(event->xmap.window);
         if (!t) {
             track(event->xmap.window);
             t = find_window(event->xmap.window);
@@ -263,8 +264,8 @@ static Window watch_for_content(XEvent *event, Window ignore) {
             candidate = t->window;
         }
     } else if (event->type == damage_event_base + XDamageNotify) {
-        XDamageNotifyEvent *damage = (XDamageNotifyEvent *)event;
-        struct tracked *t = find_damage(damage->damage);
+        XDamageNotifyEvent* damage = (XDamageNotifyEvent*)event;
+        struct tracked* t = find_damage(damage->damage);
         XDamageSubtract(dpy, damage->damage, None, None);
         if (t && t->mapped) {
             candidate = t->window;
@@ -275,7 +276,7 @@ static Window watch_for_content(XEvent *event, Window ignore) {
     }
     /* A window that bypasses the window manager is a pop-up (a menu, a
      * tooltip), unless it is a window manager's frame around a client. */
-    const struct tracked *t = find_window(candidate);
+    const struct tracked* t = find_window(candidate);
     if (t && t->override_redirect && wm_state_window(candidate) == None) {
         return None;
     }
@@ -294,10 +295,10 @@ static Window wait_for_first_frame(Window ignore, double timeout_ms) {
     return None;
 }
 
-static long status_field_kb(const char *field) {
+static long status_field_kb(const char* field) {
     char path[64];
     snprintf(path, sizeof path, "/proc/%d/status", (int)child);
-    FILE *file = fopen(path, "r");
+    FILE* file = fopen(path, "r");
     if (!file) {
         return -1;
     }
@@ -318,7 +319,7 @@ static long status_field_kb(const char *field) {
 static long long cpu_ticks(void) {
     char path[64];
     snprintf(path, sizeof path, "/proc/%d/stat", (int)child);
-    FILE *file = fopen(path, "r");
+    FILE* file = fopen(path, "r");
     if (!file) {
         return -1;
     }
@@ -328,7 +329,7 @@ static long long cpu_ticks(void) {
     buffer[n] = '\0';
     /* Fields after the command name, which is in parentheses and may hold
      * blanks: state is field 3, utime 14, stime 15. */
-    const char *p = strrchr(buffer, ')');
+    const char* p = strrchr(buffer, ')');
     if (!p) {
         return -1;
     }
@@ -346,19 +347,19 @@ static long long cpu_ticks(void) {
 static long long schedstat_ns(int waited) {
     char path[64];
     snprintf(path, sizeof path, "/proc/%d/task", (int)child);
-    DIR *tasks = opendir(path);
+    DIR* tasks = opendir(path);
     if (!tasks) {
         return -1;
     }
     long long total = 0;
-    struct dirent *entry;
+    struct dirent* entry;
     while ((entry = readdir(tasks))) {
         if (entry->d_name[0] == '.') {
             continue;
         }
         char stat_path[320];
         snprintf(stat_path, sizeof stat_path, "/proc/%d/task/%s/schedstat", (int)child, entry->d_name);
-        FILE *file = fopen(stat_path, "r");
+        FILE* file = fopen(stat_path, "r");
         if (!file) {
             continue;
         }
@@ -401,13 +402,13 @@ static void sleep_ms(double ms) {
      * track of the windows that come and go. */
     while (next_event(&event, until)) {
         if (event.type == damage_event_base + XDamageNotify) {
-            XDamageSubtract(dpy, ((XDamageNotifyEvent *)&event)->damage, None, None);
+            XDamageSubtract(dpy, ((XDamageNotifyEvent*)&event)->damage, None, None);
         } else if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(dpy)) {
             track(event.xcreatewindow.window);
         } else if (leaves_root(&event)) {
             untrack(event.type == DestroyNotify ? event.xdestroywindow.window : event.xreparent.window);
         } else if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(dpy)) {
-            struct tracked *t = find_window(event.xmap.window);
+            struct tracked* t = find_window(event.xmap.window);
             if (t) {
                 t->mapped = 1;
                 t->override_redirect = event.xmap.override_redirect;
@@ -417,7 +418,7 @@ static void sleep_ms(double ms) {
 }
 
 static void watch_about(Window about, double seconds, int rx, int ry, unsigned rw, unsigned rh) {
-    struct tracked *t = find_window(about);
+    struct tracked* t = find_window(about);
     if (!t) {
         fail("the About box is not tracked");
     }
@@ -434,14 +435,14 @@ static void watch_about(Window about, double seconds, int rx, int ry, unsigned r
         if (event.type != damage_event_base + XDamageNotify) {
             continue;
         }
-        XDamageNotifyEvent *damage = (XDamageNotifyEvent *)&event;
+        XDamageNotifyEvent* damage = (XDamageNotifyEvent*)&event;
         if (damage->damage != t->damage) {
             XDamageSubtract(dpy, damage->damage, None, None);
             continue;
         }
-        const XRectangle *area = &damage->area;
-        const int hits = area->x < rx + (int)rw && area->x + area->width > rx && area->y < ry + (int)rh &&
-                         area->y + area->height > ry;
+        const XRectangle* area = &damage->area;
+        const int hits = area->x < rx + (int)rw && area->x + area->width > rx &&
+                         area->y < ry + (int)rh && area->y + area->height > ry;
         /* One repaint of the label may arrive as several rectangles; they
          * are one burst while "more" is set. */
         if (hits && !in_burst) {
@@ -573,7 +574,7 @@ static void about_cycles(Window main_window, long cycles, double timeout_ms) {
     printf("cycles_rss_growth_kb=%ld\n", last - first);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     double idle_ms = -1;
     double about_seconds = -1;
     long cycles = -1;
@@ -582,7 +583,7 @@ int main(int argc, char **argv) {
     int ry = 0;
     unsigned rw = 0;
     unsigned rh = 0;
-    const char *quit_key = NULL;
+    const char* quit_key = NULL;
     int i = 1;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--") == 0) {
@@ -604,7 +605,9 @@ int main(int argc, char **argv) {
         } else if (strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
             timeout_ms = atof(argv[++i]);
         } else {
-            fprintf(stderr, "usage: %s [--idle MS] [--about S --region X,Y,W,H] [--cycles N] [--quit-key KEYSYM] -- PROGRAM [ARGS...]\n",
+            fprintf(stderr,
+                    "usage: %s [--idle MS] [--about S --region X,Y,W,H] [--cycles N] [--quit-key "
+                    "KEYSYM] -- PROGRAM [ARGS...]\n",
                     argv[0]);
             return 2;
         }

@@ -23,7 +23,8 @@
 namespace {
 
 // Sets a designed face on a control; the bare floor keeps the default face.
-void SetFace([[maybe_unused]] QWidget* widget, [[maybe_unused]] double points, [[maybe_unused]] bool bold) {
+void SetFace([[maybe_unused]] QWidget* widget, [[maybe_unused]] double points,
+             [[maybe_unused]] bool bold) {
 #ifdef FLOOR_DESIGNED_FACES
     QFont face(QStringLiteral("Liberation Sans"));
     face.setPointSizeF(points);

@@ -62,8 +62,7 @@ double Median(std::vector<double> values) {
     return n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-template <typename Widget>
-Widget* Child(const QWidget* parent, const char* name) {
+template <typename Widget> Widget* Child(const QWidget* parent, const char* name) {
     auto* widget = parent->findChild<Widget*>(QString::fromLatin1(name));
     if (widget == nullptr) {
         std::fprintf(stderr, "window_bench: no control %s\n", name);

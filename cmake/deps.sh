@@ -19,7 +19,7 @@ package_packages=(
 test_packages=(
     googletest libgtest-dev libgmock-dev
     xvfb xauth
-    clang libclang-rt-14-dev clang-tidy cppcheck
+    clang libclang-rt-14-dev clang-tidy clang-format cppcheck
     # The package test: building the .deb with its Depends, checking its
     # desktop entry and metainfo, and starting the unpacked program and
     # the installed menu entry (gio launch).

@@ -14,8 +14,7 @@ namespace engine {
 namespace {
 
 // A key index outside its array names no key; such a press does nothing.
-template <typename Table>
-std::optional<std::string_view> Caption(const Table& table, int index) {
+template <typename Table> std::optional<std::string_view> Caption(const Table& table, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= table.size()) {
         return std::nullopt;
     }
@@ -69,8 +68,8 @@ void Calculator::Number_Click(int Index) {
         // The digit goes in front of the first separator and whatever follows
         // it is dropped. While no point is entered the separator is the last
         // thing in the readout, which finds it without a scan of a long entry.
-        std::size_t p = readout.ends_with(separator) ? readout.size() - separator.size()
-                                                     : readout.find(separator);
+        std::size_t p =
+            readout.ends_with(separator) ? readout.size() - separator.size() : readout.find(separator);
         if (p == std::string::npos) {
             p = readout.size();
         }
@@ -179,9 +178,8 @@ void Calculator::ApplyPendingOperation() {
         }
         return;
     }
-    const bool binary = op == pending::Add || op == pending::Subtract ||
-                        op == pending::Multiply || op == pending::Divide ||
-                        op == pending::Percent;
+    const bool binary = op == pending::Add || op == pending::Subtract || op == pending::Multiply ||
+                        op == pending::Divide || op == pending::Percent;
     if (!binary) {
         return;
     }

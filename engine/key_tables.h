@@ -8,12 +8,11 @@
 
 namespace engine {
 
-inline constexpr std::array<std::string_view, 10> NumberCaptions{
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+inline constexpr std::array<std::string_view, 10> NumberCaptions{"0", "1", "2", "3", "4",
+                                                                 "5", "6", "7", "8", "9"};
 
 // The multiplication key is the capital letter X and the minus key the
 // ASCII hyphen-minus: these captions are what the pending operator holds.
-inline constexpr std::array<std::string_view, 5> OperatorCaptions{
-    "/", "+", "X", "-", "="};
+inline constexpr std::array<std::string_view, 5> OperatorCaptions{"/", "+", "X", "-", "="};
 
 } // namespace engine

@@ -23,11 +23,11 @@ bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 // A readout text broken into its parts, with the separator replaced by "."
 // so that std::from_chars can read it whatever the separator.
 struct ParsedText {
-    std::string ascii;       // the text for from_chars
+    std::string ascii; // the text for from_chars
     bool negative = false;
-    std::string digits;      // every mantissa digit, integer and fraction
+    std::string digits; // every mantissa digit, integer and fraction
     std::size_t integerDigits = 0;
-    long long exponent = 0;  // the value after "E"
+    long long exponent = 0; // the value after "E"
 };
 
 // Matches the grammar of the readout; false when the text is not a number.

@@ -26,7 +26,8 @@ namespace {
 // for one more; the check runs right before each of Qt's starts.
 bool ThreadCanStart() {
     pthread_t probe{};
-    if (pthread_create(&probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
+    if (pthread_create(
+            &probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
         return false;
     pthread_join(probe, nullptr);
     return true;
@@ -35,8 +36,7 @@ bool ThreadCanStart() {
 } // namespace
 
 void ShowFailureBox(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Link not opened"), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Link not opened"), text, QMessageBox::Ok);
     // The calculator's icon, so that the window manager shows the box as the
     // calculator's rather than with its own default icon.
     box.setWindowIcon(ui::CalculatorIcon());
@@ -48,8 +48,8 @@ void ShowFailure(const std::string& text) {
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
     const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (chosen.startsWith("offscreen") || chosen.startsWith("minimal")
-        || (chosen.isEmpty() && !display && !wayland))
+    if (chosen.startsWith("offscreen") || chosen.startsWith("minimal") ||
+        (chosen.isEmpty() && !display && !wayland))
         return;
     // Qt ends the program when none of the platforms it is asked for can
     // start (a display that is set but cannot be reached). The offscreen

@@ -178,8 +178,8 @@ std::string FindOpener(std::string_view folders) {
             candidate += '/';
         candidate += OpenerName;
         struct stat info {};
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)
-            && access(candidate.c_str(), X_OK) == 0)
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
     return {};
@@ -191,9 +191,9 @@ std::string NotFoundText(const char* path) {
     const std::string opener = "The desktop's opener, " + std::string(OpenerName) + ", ";
     const std::string package = " It comes with the package xdg-utils.";
     if (path == nullptr || *path == '\0') {
-        return opener + "was not found in the folders " + std::string(SystemFolders)
-               + ", which are searched when PATH is " + (path == nullptr ? "unset" : "empty") + "."
-               + package;
+        return opener + "was not found in the folders " + std::string(SystemFolders) +
+               ", which are searched when PATH is " + (path == nullptr ? "unset" : "empty") + "." +
+               package;
     }
     const std::string_view folders = path;
     const std::string shownPath = "PATH (\"" + Escaped(folders) + "\")";
@@ -209,11 +209,11 @@ std::string NotFoundText(const char* path) {
         rest.remove_prefix(colon + 1);
     }
     if (!anyAbsolute) {
-        return opener + "was not looked for: " + shownPath
-               + " names no absolute folder, and only absolute folders are searched.";
+        return opener + "was not looked for: " + shownPath +
+               " names no absolute folder, and only absolute folders are searched.";
     }
-    return opener + "was not found in the folders of " + shownPath
-           + (allAbsolute ? "." : ", of which only the absolute ones are searched.") + package;
+    return opener + "was not found in the folders of " + shownPath +
+           (allAbsolute ? "." : ", of which only the absolute ones are searched.") + package;
 }
 
 // start.exe's environment as xdg-open gets it: the same, except that when
@@ -262,11 +262,16 @@ int StartOpener(pid_t& child, const std::string& opener, char* const* arguments,
 // What xdg-open's exit status says, in its own manual's terms.
 std::string OpenerStatusText(int status) {
     switch (status) {
-    case 1: return "there was an error in its command line";
-    case 2: return "the address was not found";
-    case 3: return "a program it needs was not found";
-    case 4: return "the program chosen for the address failed to open it";
-    default: return "it failed";
+    case 1:
+        return "there was an error in its command line";
+    case 2:
+        return "the address was not found";
+    case 3:
+        return "a program it needs was not found";
+    case 4:
+        return "the program chosen for the address failed to open it";
+    default:
+        return "it failed";
     }
 }
 
@@ -279,11 +284,11 @@ int main(int argc, char* argv[]) {
     // there is then lost, but start.exe goes on to its box.
     std::signal(SIGPIPE, SIG_IGN);
     if (argc != 2) {
-        return Fail(ExitRefused, "start.exe takes exactly one address, and was given "
-                                     + std::to_string(argc - 1)
-                                     + ".\n\nUsage: start.exe ADDRESS, where ADDRESS is a web "
-                                       "address (http://..., https://...) or a mail address "
-                                       "(mailto:...).");
+        return Fail(ExitRefused, "start.exe takes exactly one address, and was given " +
+                                     std::to_string(argc - 1) +
+                                     ".\n\nUsage: start.exe ADDRESS, where ADDRESS is a web "
+                                     "address (http://..., https://...) or a mail address "
+                                     "(mailto:...).");
     }
     const std::string_view address = argv[1];
     const std::string shown = "\"" + Escaped(address) + "\"";
@@ -295,8 +300,8 @@ int main(int argc, char* argv[]) {
     const std::string_view folders = pathGiven ? pathVariable : SystemFolders;
     const std::string opener = FindOpener(folders);
     if (opener.empty()) {
-        return Fail(ExitCannotRun, "The address " + shown + " could not be opened.\n\n"
-                                       + NotFoundText(pathVariable));
+        return Fail(ExitCannotRun,
+                    "The address " + shown + " could not be opened.\n\n" + NotFoundText(pathVariable));
     }
 
     pid_t child = 0;
@@ -307,9 +312,11 @@ int main(int argc, char* argv[]) {
     const std::vector<char*> environment = OpenerEnvironment(pathGiven, pathEntry);
     const int spawnError = StartOpener(child, opener, arguments.data(), environment.data());
     if (spawnError != 0) {
-        return Fail(ExitCannotRun, "The address " + shown + " could not be opened.\n\n"
-                                       "The desktop's opener " + opener + " could not be started: "
-                                       + std::strerror(spawnError) + ".");
+        return Fail(ExitCannotRun, "The address " + shown +
+                                       " could not be opened.\n\n"
+                                       "The desktop's opener " +
+                                       opener + " could not be started: " + std::strerror(spawnError) +
+                                       ".");
     }
 
     int status = 0;
@@ -318,21 +325,22 @@ int main(int argc, char* argv[]) {
         waited = waitpid(child, &status, 0);
     } while (waited < 0 && errno == EINTR);
     if (waited < 0) {
-        return Fail(ExitCannotRun, "The address " + shown + " may not have been opened.\n\n"
-                                       "start.exe lost track of the desktop's opener " + opener
-                                       + ": " + std::strerror(errno) + ".");
+        return Fail(ExitCannotRun, "The address " + shown +
+                                       " may not have been opened.\n\n"
+                                       "start.exe lost track of the desktop's opener " +
+                                       opener + ": " + std::strerror(errno) + ".");
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return 0;
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         return Fail(ExitSignalBase + signal,
-                    "The address " + shown + " could not be opened.\n\nThe desktop's opener "
-                        + opener + " was stopped by signal " + std::to_string(signal) + " ("
-                        + strsignal(signal) + ").");
+                    "The address " + shown + " could not be opened.\n\nThe desktop's opener " + opener +
+                        " was stopped by signal " + std::to_string(signal) + " (" + strsignal(signal) +
+                        ").");
     }
     const int exitStatus = WEXITSTATUS(status);
-    return Fail(exitStatus, "The address " + shown + " could not be opened.\n\nThe desktop's opener "
-                                + opener + " reported that " + OpenerStatusText(exitStatus)
-                                + " (exit status " + std::to_string(exitStatus) + ").");
+    return Fail(exitStatus, "The address " + shown + " could not be opened.\n\nThe desktop's opener " +
+                                opener + " reported that " + OpenerStatusText(exitStatus) +
+                                " (exit status " + std::to_string(exitStatus) + ").");
 }

@@ -60,8 +60,8 @@ QImage PixelsOf(const char* bytes, qsizetype size) {
         }
     }
     const qsizetype bytesPerLine = qsizetype{width} * 4;
-    if (!depth || !maximum || !tuples || width <= 0 || height <= 0 || width > 65536 ||
-        height > 65536 || size - at < bytesPerLine * height) {
+    if (!depth || !maximum || !tuples || width <= 0 || height <= 0 || width > 65536 || height > 65536 ||
+        size - at < bytesPerLine * height) {
         return {};
     }
     const auto* pixels = reinterpret_cast<const uchar*>(bytes + at);

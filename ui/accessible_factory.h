@@ -14,15 +14,15 @@ namespace ui {
 // From now on screen readers see every Widget (a class of the program,
 // with Q_OBJECT) through a new Accessible(widget). The factory is installed
 // once, however often this is called: a widget calls it when it is made.
-template <typename Widget, typename Accessible>
-void InstallAccessible() {
+template <typename Widget, typename Accessible> void InstallAccessible() {
     static const bool installed = [] {
-        QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
-            if (className != QLatin1String(Widget::staticMetaObject.className()))
-                return nullptr;
-            auto* widget = qobject_cast<Widget*>(object);
-            return widget != nullptr ? new Accessible(widget) : nullptr;
-        });
+        QAccessible::installFactory(
+            [](const QString& className, QObject* object) -> QAccessibleInterface* {
+                if (className != QLatin1String(Widget::staticMetaObject.className()))
+                    return nullptr;
+                auto* widget = qobject_cast<Widget*>(object);
+                return widget != nullptr ? new Accessible(widget) : nullptr;
+            });
         return true;
     }();
     static_cast<void>(installed);

@@ -78,12 +78,11 @@ void BuildControls(QWidget& window, std::span<const Control> table);
 // The control of window (one of its direct children) with this object name.
 // A name missing from the window's table, or a control of another class, is
 // a fault of the program: it ends at once, naming the control, in every build.
-template <typename Widget>
-Widget* Child(const QWidget& window, const QString& name) {
+template <typename Widget> Widget* Child(const QWidget& window, const QString& name) {
     auto* widget = window.findChild<Widget*>(name, Qt::FindDirectChildrenOnly);
     if (widget == nullptr) {
-        qFatal("%s has no control %s of class %s", window.metaObject()->className(),
-               qPrintable(name), Widget::staticMetaObject.className());
+        qFatal("%s has no control %s of class %s", window.metaObject()->className(), qPrintable(name),
+               Widget::staticMetaObject.className());
     }
     return widget;
 }

@@ -1,8 +1,8 @@
 #include "ui/icon.h"
 
-#include <QtCore/qapplicationstatic.h>
 #include <QImage>
 #include <QPixmap>
+#include <QtCore/qapplicationstatic.h>
 
 namespace ui {
 

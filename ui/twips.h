@@ -26,9 +26,7 @@ struct Twips {
     int dpiY;
 
     // The unit of a window (or any paint device), at its logical DPI.
-    static Twips Of(const QPaintDevice& device) {
-        return {device.logicalDpiX(), device.logicalDpiY()};
-    }
+    static Twips Of(const QPaintDevice& device) { return {device.logicalDpiX(), device.logicalDpiY()}; }
 
     constexpr int X(int twips) const noexcept { return TwipsToPixels(twips, dpiX); }
     constexpr int Y(int twips) const noexcept { return TwipsToPixels(twips, dpiY); }

@@ -12,9 +12,7 @@ namespace {
 
 constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-bool OnWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // Watches one window's state and size and puts them back. A change is
 // undone after the event that reports it, once Qt has taken in the whole
@@ -31,8 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_)
             return false;
-        if (event->type() == QEvent::WindowStateChange
-            && window_->windowState().testAnyFlags(Refused)) {
+        if (event->type() == QEvent::WindowStateChange && window_->windowState().testAnyFlags(Refused)) {
             larger_ = true;
             QMetaObject::invokeMethod(this, &DesignedSize::Normalise, Qt::QueuedConnection);
         } else if (event->type() == QEvent::Resize && OnWayland()) {

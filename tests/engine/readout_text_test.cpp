@@ -125,9 +125,9 @@ TEST_P(ReadoutTextTest, TextToNumberReadsTheReadoutGrammar) {
 }
 
 TEST_P(ReadoutTextTest, TextToNumberRefusesWhatIsNotANumber) {
-    for (const std::string_view row : {"-", "", ".5", "-.5", "5..", "5.5.", "+5", " 5", "5 ",
-                                        "~5", "5~5", "1e+15", "1E15", "1E+", "1E+5", "E+15",
-                                        "--5", "0x1A", "inf", "nan", "5-", "1.E+15E+15"}) {
+    for (const std::string_view row :
+         {"-",     "",     ".5",  "-.5",  "5..",  "5.5.", "+5",   " 5",  "5 ",  "~5", "5~5",
+          "1e+15", "1E15", "1E+", "1E+5", "E+15", "--5",  "0x1A", "inf", "nan", "5-", "1.E+15E+15"}) {
         EXPECT_EQ(text.TextToNumber(std::string_view(Sep(row))).status, Status::NotANumber)
             << "text \"" << row << "\"";
     }
@@ -135,8 +135,8 @@ TEST_P(ReadoutTextTest, TextToNumberRefusesWhatIsNotANumber) {
 
 TEST_P(ReadoutTextTest, TextToNumberFindsNumbersBeyondTheRange) {
     const std::string fourHundredNines = std::string(400, '9') + Sep(".");
-    for (const std::string_view row : {"1.79769313486233E+308", "-1.79769313486233E+308",
-                                        "1.8E+308", "1E+309", "1E+99999999999"}) {
+    for (const std::string_view row :
+         {"1.79769313486233E+308", "-1.79769313486233E+308", "1.8E+308", "1E+309", "1E+99999999999"}) {
         EXPECT_EQ(text.TextToNumber(std::string_view(Sep(row))).status, Status::TooLarge)
             << "text " << row;
     }
@@ -159,8 +159,12 @@ TEST_P(ReadoutTextTest, ValuesConvertAndShowByTheirKind) {
 TEST(ReadoutTextMultiByte, HalfASeparatorIsNotASeparator) {
     const ReadoutText text{"\xD9\xAB"};
     EXPECT_EQ(text.TextToNumber(std::string_view("1\xD9")).status, Status::NotANumber);
-    EXPECT_EQ(text.TextToNumber(std::string_view("1\xD9" "5")).status, Status::NotANumber);
-    EXPECT_EQ(text.TextToNumber(std::string_view("1\xD9\xAB" "5")),
+    EXPECT_EQ(text.TextToNumber(std::string_view("1\xD9"
+                                                 "5"))
+                  .status,
+              Status::NotANumber);
+    EXPECT_EQ(text.TextToNumber(std::string_view("1\xD9\xAB"
+                                                 "5")),
               (Reading{Status::Number, 1.5}));
 }
 
@@ -169,9 +173,18 @@ TEST(ReadoutTextMultiByte, HalfASeparatorIsNotASeparator) {
 // operand.
 TEST_P(ReadoutTextTest, EveryWrittenTextReadsBack) {
     std::vector<double> samples = {
-        Largest, -Largest, std::numeric_limits<double>::min(),
-        std::numeric_limits<double>::denorm_min(), 4.9406564584124654e-322, 1e-310,
-        std::nextafter(Largest, 0.0), 1.0, -1.0, 0.1, 1.0 / 3, 2.0 / 3,
+        Largest,
+        -Largest,
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(),
+        4.9406564584124654e-322,
+        1e-310,
+        std::nextafter(Largest, 0.0),
+        1.0,
+        -1.0,
+        0.1,
+        1.0 / 3,
+        2.0 / 3,
     };
     for (int power = -330; power <= 308; ++power) {
         const double ten = std::pow(10.0, power);

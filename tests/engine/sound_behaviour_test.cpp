@@ -64,9 +64,9 @@ TEST_P(SoundBehaviour, ResetLeavesTheOperandsAlone) {
 
 TEST_P(SoundBehaviour, ClearAlwaysGivesBackTheStart) {
     const std::string fourHundredNines = Repeat("9", 400);
-    for (const std::string& keys : {std::string("5 + 3 = 2 X"), std::string("5 / 0 ="),
-                                    std::string("- . 5"), std::string("5 % % 3 + 1"),
-                                    std::string("5 + - -"), fourHundredNines + "+ 1 ="}) {
+    for (const std::string& keys :
+         {std::string("5 + 3 = 2 X"), std::string("5 / 0 ="), std::string("- . 5"),
+          std::string("5 % % 3 + 1"), std::string("5 + - -"), fourHundredNines + "+ 1 ="}) {
         KeyRunner dirty{std::string(GetParam().text)};
         dirty.PressAll(keys + " C");
         KeyRunner fresh{std::string(GetParam().text)};
@@ -98,8 +98,8 @@ struct RefusedRow {
     std::string readout;      // the readout it leaves
     std::int16_t operandCount;
     std::string_view pendingOperator;
-    std::string_view goOn;    // keys pressed afterwards, and the readout
-    std::string goOnReadout;  // they leave, without a further warning
+    std::string_view goOn;       // keys pressed afterwards, and the readout
+    std::string goOnReadout;     // they leave, without a further warning
     bool changesNothing = false; // the refused key leaves the whole state as it was
 
     friend void PrintTo(const RefusedRow& row, std::ostream* out) { *out << row.name; }
@@ -112,13 +112,12 @@ const std::vector<RefusedRow> RefusedRows{
      "2 =", "2"},
     // After a percent the accumulator may never have been set; a refused
     // operation then shows it as the 0 it counts as, never a blank readout.
-    {"AfterPercentNeverBlanksTheReadout", "5 % " + Repeat("9", 400), "=", "0", 1, "=", "+ 2 =",
-     "2"},
+    {"AfterPercentNeverBlanksTheReadout", "5 % " + Repeat("9", 400), "=", "0", 1, "=", "+ 2 =", "2"},
     // The percent key changes nothing, so the entry goes on.
-    {"PercentOfAnEntryBeyondADouble", Repeat("9", 400), "%", std::string(400, '9') + ".", 0, " ",
-     "1", std::string(400, '9') + "1.", true},
-    {"ResultBeyondADouble", Repeat("9", 200) + "X " + Repeat("9", 200), "=",
-     std::string(200, '9') + ".", 1, "=", "2 =", "2"},
+    {"PercentOfAnEntryBeyondADouble", Repeat("9", 400), "%", std::string(400, '9') + ".", 0, " ", "1",
+     std::string(400, '9') + "1.", true},
+    {"ResultBeyondADouble", Repeat("9", 200) + "X " + Repeat("9", 200), "=", std::string(200, '9') + ".",
+     1, "=", "2 =", "2"},
 };
 
 class RefusedConversion : public testing::TestWithParam<std::tuple<RefusedRow, Separator>> {};
@@ -145,13 +144,12 @@ TEST_P(RefusedConversion, WarnsAndGoesOn) {
     EXPECT_EQ(runner.Warnings().size(), 1U);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RefusedConversion,
-    testing::Combine(testing::ValuesIn(RefusedRows), testing::ValuesIn(Separators)),
-    [](const testing::TestParamInfo<RefusedConversion::ParamType>& row) {
-        return std::string(std::get<0>(row.param).name) + "_" +
-               std::string(std::get<1>(row.param).name);
-    });
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedConversion,
+                         testing::Combine(testing::ValuesIn(RefusedRows), testing::ValuesIn(Separators)),
+                         [](const testing::TestParamInfo<RefusedConversion::ParamType>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::string(std::get<1>(row.param).name);
+                         });
 
 // The largest double is written 1.79769313486232E+308, which is just past
 // it; typed out in full, that number reads as the largest double, so the

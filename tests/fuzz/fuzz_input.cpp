@@ -16,9 +16,7 @@ namespace {
 constexpr std::array<char, Separators.size()> SeparatorBytes{'.', ',', 'a'};
 
 // The byte that stands for a key: its caption, or "E" for clear entry.
-char KeyByte(Key key) {
-    return key == Key::CancelEntry ? 'E' : test_support::Caption(key).front();
-}
+char KeyByte(Key key) { return key == Key::CancelEntry ? 'E' : test_support::Caption(key).front(); }
 
 } // namespace
 
@@ -38,18 +36,19 @@ FuzzCase DecodeFuzzInput(const std::uint8_t* data, std::size_t size) {
     fuzzCase.keys.reserve(size - 1);
     for (std::size_t i = 1; i < size; ++i) {
         const auto byte = static_cast<char>(data[i]);
-        const auto* key = std::find_if(AllKeys.begin(), AllKeys.end(),
-                                       [byte](Key k) { return KeyByte(k) == byte; });
+        const auto* key =
+            std::find_if(AllKeys.begin(), AllKeys.end(), [byte](Key k) { return KeyByte(k) == byte; });
         fuzzCase.keys.push_back(key != AllKeys.end() ? *key : AllKeys[data[i] % AllKeys.size()]);
     }
     return fuzzCase;
 }
 
 std::string EncodeFuzzInput(const FuzzCase& fuzzCase) {
-    const auto* named = std::find_if(Separators.begin(), Separators.end(),
-                                     [&](const auto& separator) { return separator.text == fuzzCase.separator; });
-    std::string bytes(1, SeparatorBytes.at(
-                             static_cast<std::size_t>(std::distance(Separators.begin(), named))));
+    const auto* named = std::find_if(Separators.begin(), Separators.end(), [&](const auto& separator) {
+        return separator.text == fuzzCase.separator;
+    });
+    std::string bytes(
+        1, SeparatorBytes.at(static_cast<std::size_t>(std::distance(Separators.begin(), named))));
     std::transform(fuzzCase.keys.begin(), fuzzCase.keys.end(), std::back_inserter(bytes), KeyByte);
     return bytes;
 }

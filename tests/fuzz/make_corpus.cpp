@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,8 +25,9 @@ std::vector<std::vector<Key>> StartingSequences() {
     for (const Key first : test_support::AllKeys) {
         sequences.push_back({first});
         std::transform(test_support::AllKeys.begin(), test_support::AllKeys.end(),
-                       std::back_inserter(sequences),
-                       [first](Key second) { return std::vector<Key>{first, second}; });
+                       std::back_inserter(sequences), [first](Key second) {
+                           return std::vector<Key>{first, second};
+                       });
     }
     // Sequences written in captions; "@" stands for each operator in turn.
     const std::vector<std::string> patterns{

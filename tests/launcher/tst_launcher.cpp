@@ -81,8 +81,8 @@ void tst_launcher::init() {
 }
 
 tst_launcher::Result tst_launcher::Run(const QByteArrayList& arguments,
-                                      const std::optional<QString>& path,
-                                      QProcessEnvironment environment) {
+                                       const std::optional<QString>& path,
+                                       QProcessEnvironment environment) {
     // QProcess takes text arguments; bytes that are not UTF-8 reach
     // start.exe through the shell's printf, written as octal escapes.
     QStringList shellArguments{
@@ -155,9 +155,8 @@ void tst_launcher::refuses_data() {
         QTest::newRow(name) << QByteArrayList{address} << shown;
     };
     QTest::newRow("no argument") << QByteArrayList{} << QByteArray("exactly one address");
-    QTest::newRow("two arguments")
-        << QByteArrayList{"http://a.example/", "http://b.example/"}
-        << QByteArray("exactly one address");
+    QTest::newRow("two arguments") << QByteArrayList{"http://a.example/", "http://b.example/"}
+                                   << QByteArray("exactly one address");
     one("help option", "--help", "\"--help\"");
     one("file path", "/etc/passwd", "\"/etc/passwd\"");
     one("file address", "file:///etc/passwd", "\"file:///etc/passwd\"");
@@ -188,8 +187,7 @@ void tst_launcher::refuses_data() {
     one("C1 control in UTF-8", "http://a.example/\xc2\x9b", R"("http://a.example/\xC2\x9B")");
     one("bytes that are not UTF-8", "http://a.example/\xff\xfe", R"("http://a.example/\xFF\xFE")");
     one("non-ASCII host", "http://b\xc3\xa4r.example/", R"("http://b\xC3\xA4r.example/")");
-    one("backslash and quote shown escaped", R"(http://a.example/\" x)",
-        R"("http://a.example/\\\" x")");
+    one("backslash and quote shown escaped", R"(http://a.example/\" x)", R"("http://a.example/\\\" x")");
 }
 
 // Nothing is started, and the message names the address in printable ASCII
@@ -252,7 +250,8 @@ void tst_launcher::tellsWhyOpenerWasNotFound_data() {
     QTest::newRow("an empty entry among them")
         << QStringLiteral("/nonexistent:")
         << "was not found in the folders of PATH (\"/nonexistent:\"), of which only the absolute "
-           "ones are searched." + package;
+           "ones are searched." +
+               package;
     QTest::newRow("working folder alone")
         << QStringLiteral(".")
         << QByteArray("was not looked for: PATH (\".\") names no absolute folder, and only "
@@ -278,7 +277,8 @@ void tst_launcher::tellsWhyOpenerWasNotFound() {
     QCOMPARE(result.exitCode, 127);
     QCOMPARE(result.errorOutput,
              "start.exe: The address \"http://www.mirefield.example/\" could not be opened. "
-             "The desktop's opener, xdg-open, " + why + "\n");
+             "The desktop's opener, xdg-open, " +
+                 why + "\n");
 }
 
 void tst_launcher::opensWithEmptyOrUnsetPath_data() {
@@ -341,8 +341,8 @@ void tst_launcher::reportsFailure_data() {
                                   << QByteArray("a program it needs was not found (exit status 3)");
     QTest::newRow("other status") << QByteArray("exit 9") << true << 9
                                   << QByteArray("reported that it failed (exit status 9)");
-    QTest::newRow("stopped by a signal") << QByteArray("kill -TERM $$") << true << 143
-                                         << QByteArray("was stopped by signal 15");
+    QTest::newRow("stopped by a signal")
+        << QByteArray("kill -TERM $$") << true << 143 << QByteArray("was stopped by signal 15");
 }
 
 // start.exe waits for xdg-open and tells which address was not opened, and
@@ -359,8 +359,8 @@ void tst_launcher::reportsFailure() {
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write(opener.startsWith("#!") ? opener + "\n" : "#!/bin/sh\n" + opener + "\n");
         script.close();
-        QVERIFY(script.setPermissions(executable ? QFile::ReadOwner | QFile::ExeOwner
-                                                 : QFile::ReadOwner));
+        QVERIFY(
+            script.setPermissions(executable ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner));
     }
     const Result result = Run({"http://www.mirefield.example/"}, folder.path());
     QCOMPARE(result.exitCode, exitCode);

@@ -22,12 +22,18 @@ namespace {
 // The index of an operator key in the Operator array, or -1.
 int OperatorIndex(Key key) {
     switch (key) {
-    case Key::Divide: return 0;
-    case Key::Add: return 1;
-    case Key::Multiply: return 2;
-    case Key::Subtract: return 3;
-    case Key::Equals: return 4;
-    default: return -1;
+    case Key::Divide:
+        return 0;
+    case Key::Add:
+        return 1;
+    case Key::Multiply:
+        return 2;
+    case Key::Subtract:
+        return 3;
+    case Key::Equals:
+        return 4;
+    default:
+        return -1;
     }
 }
 
@@ -93,9 +99,9 @@ std::string Describe(const engine::Value& value) {
 std::string Describe(const engine::CalculatorState& state) {
     return "{Readout " + Quoted(state.Readout) + ", Accumulator " + Describe(state.Accumulator) +
            ", EntryOperand " + Describe(state.EntryOperand) + ", PointEntered " +
-           std::to_string(state.PointEntered) + ", OperandCount " +
-           std::to_string(state.OperandCount) + ", InputState " + Quoted(state.InputState) +
-           ", PendingOperator " + Quoted(state.PendingOperator) + "}";
+           std::to_string(state.PointEntered) + ", OperandCount " + std::to_string(state.OperandCount) +
+           ", InputState " + Quoted(state.InputState) + ", PendingOperator " +
+           Quoted(state.PendingOperator) + "}";
 }
 
 bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> allowed) {
@@ -104,7 +110,8 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> allo
 
 // A number an operand holds must be one the readout can show.
 std::optional<std::string> CheckValue(std::string_view name, const engine::Value& value) {
-    if (const double* number = std::get_if<double>(&value); number != nullptr && !std::isfinite(*number)) {
+    if (const double* number = std::get_if<double>(&value);
+        number != nullptr && !std::isfinite(*number)) {
         return std::string(name) + " holds " + Describe(value) + ", which is not finite";
     }
     return std::nullopt;
@@ -117,9 +124,8 @@ std::optional<std::string> CheckState(const engine::Calculator& calculator, Key 
     const engine::ReadoutText& text = calculator.Text();
     const std::string& separator = text.DecimalSeparator();
 
-    if (!IsOneOf(state.InputState, {engine::input::None, engine::input::Numbers,
-                                    engine::input::Negative, engine::input::Operator,
-                                    engine::input::ClearedEntry})) {
+    if (!IsOneOf(state.InputState, {engine::input::None, engine::input::Numbers, engine::input::Negative,
+                                    engine::input::Operator, engine::input::ClearedEntry})) {
         return "InputState " + Quoted(state.InputState) + " is not one of the five kinds";
     }
     if (!IsOneOf(state.PendingOperator,
@@ -212,11 +218,11 @@ engine::CalculatorState ClearedState(const std::string& separator) {
 } // namespace
 
 CheckedCalculator::CheckedCalculator(std::string separator)
-    : separator_(std::move(separator)),
-      warnings_(std::make_shared<std::vector<Warning>>()),
-      calculator_(separator_, [log = warnings_](std::string_view text, std::string_view title) {
-          log->push_back({std::string(text), std::string(title)});
-      }),
+    : separator_(std::move(separator)), warnings_(std::make_shared<std::vector<Warning>>()),
+      calculator_(separator_,
+                  [log = warnings_](std::string_view text, std::string_view title) {
+                      log->push_back({std::string(text), std::string(title)});
+                  }),
       clearedState_(std::make_shared<const engine::CalculatorState>(ClearedState(separator_))) {}
 
 std::optional<std::string> CheckedCalculator::Press(Key key) {
@@ -251,8 +257,8 @@ std::optional<std::string> CheckedCalculator::Press(Key key) {
         return fault("the clear key pressed next raised a warning");
     }
     if (cleared.State() != *clearedState_) {
-        return fault("the clear key pressed next leaves " + Describe(cleared.State()) +
-                     " instead of " + Describe(*clearedState_));
+        return fault("the clear key pressed next leaves " + Describe(cleared.State()) + " instead of " +
+                     Describe(*clearedState_));
     }
     *warnings_ = raised;
     return std::nullopt;

@@ -98,12 +98,10 @@ const std::vector<LongSequence> LongSequenceRows{
     {"LongTypedFraction", "- . 3*500 X 3 = %"},
 };
 
-class LongSequences
-    : public testing::TestWithParam<std::tuple<LongSequence, Separator>> {};
+class LongSequences : public testing::TestWithParam<std::tuple<LongSequence, Separator>> {};
 
 std::string LongSequenceLabel(const testing::TestParamInfo<LongSequences::ParamType>& row) {
-    return std::string(std::get<0>(row.param).name) + "_" +
-           std::string(std::get<1>(row.param).name);
+    return std::string(std::get<0>(row.param).name) + "_" + std::string(std::get<1>(row.param).name);
 }
 
 TEST_P(LongSequences, KeepTheInvariants) {
@@ -116,10 +114,10 @@ TEST_P(LongSequences, KeepTheInvariants) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, LongSequences,
-    testing::Combine(testing::ValuesIn(LongSequenceRows), testing::ValuesIn(Separators)),
-    LongSequenceLabel);
+INSTANTIATE_TEST_SUITE_P(Rows, LongSequences,
+                         testing::Combine(testing::ValuesIn(LongSequenceRows),
+                                          testing::ValuesIn(Separators)),
+                         LongSequenceLabel);
 
 } // namespace
 } // namespace soundness

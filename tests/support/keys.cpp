@@ -10,12 +10,18 @@ namespace {
 // The index of an operator key in the Operator array, or -1.
 int OperatorIndex(Key key) {
     switch (key) {
-    case Key::Divide: return 0;
-    case Key::Add: return 1;
-    case Key::Multiply: return 2;
-    case Key::Subtract: return 3;
-    case Key::Equals: return 4;
-    default: return -1;
+    case Key::Divide:
+        return 0;
+    case Key::Add:
+        return 1;
+    case Key::Multiply:
+        return 2;
+    case Key::Subtract:
+        return 3;
+    case Key::Equals:
+        return 4;
+    default:
+        return -1;
     }
 }
 
@@ -36,11 +42,16 @@ std::string_view Caption(Key key) {
         return engine::OperatorCaptions.at(static_cast<std::size_t>(op));
     }
     switch (key) {
-    case Key::Decimal: return ".";
-    case Key::Percent: return "%";
-    case Key::Cancel: return "C";
-    case Key::CancelEntry: return "CE";
-    default: return "?";
+    case Key::Decimal:
+        return ".";
+    case Key::Percent:
+        return "%";
+    case Key::Cancel:
+        return "C";
+    case Key::CancelEntry:
+        return "CE";
+    default:
+        return "?";
     }
 }
 
@@ -52,14 +63,22 @@ std::optional<Key> KeyWithCaption(std::string_view caption) {
 
 std::string_view TestNameWord(Key key) {
     switch (key) {
-    case Key::Decimal: return "pt";
-    case Key::Divide: return "div";
-    case Key::Add: return "plus";
-    case Key::Multiply: return "times";
-    case Key::Subtract: return "minus";
-    case Key::Equals: return "eq";
-    case Key::Percent: return "pct";
-    default: return Caption(key);
+    case Key::Decimal:
+        return "pt";
+    case Key::Divide:
+        return "div";
+    case Key::Add:
+        return "plus";
+    case Key::Multiply:
+        return "times";
+    case Key::Subtract:
+        return "minus";
+    case Key::Equals:
+        return "eq";
+    case Key::Percent:
+        return "pct";
+    default:
+        return Caption(key);
     }
 }
 
@@ -71,11 +90,16 @@ std::string ControlName(Key key) {
         return "Operator(" + std::to_string(op) + ")";
     }
     switch (key) {
-    case Key::Decimal: return "Decimal";
-    case Key::Percent: return "Percent";
-    case Key::Cancel: return "Cancel";
-    case Key::CancelEntry: return "CancelEntry";
-    default: return {};
+    case Key::Decimal:
+        return "Decimal";
+    case Key::Percent:
+        return "Percent";
+    case Key::Cancel:
+        return "Cancel";
+    case Key::CancelEntry:
+        return "CancelEntry";
+    default:
+        return {};
     }
 }
 
@@ -115,8 +139,7 @@ std::optional<std::vector<Key>> ParseKeys(std::string_view text) {
         std::size_t times = 1;
         if (const std::size_t star = word.find('*'); star != std::string_view::npos) {
             const std::string_view count = word.substr(star + 1);
-            if (count.empty() || count.size() > 6 ||
-                !std::all_of(count.begin(), count.end(), IsDigit)) {
+            if (count.empty() || count.size() > 6 || !std::all_of(count.begin(), count.end(), IsDigit)) {
                 return std::nullopt;
             }
             times = std::stoul(std::string(count));

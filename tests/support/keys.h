@@ -20,15 +20,31 @@ namespace test_support {
 
 // The nineteen keys of the keypad.
 enum class Key : std::uint8_t {
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    Decimal, Divide, Add, Multiply, Subtract, Equals, Percent, Cancel, CancelEntry,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Decimal,
+    Divide,
+    Add,
+    Multiply,
+    Subtract,
+    Equals,
+    Percent,
+    Cancel,
+    CancelEntry,
 };
 // Every key once; the array's length is the number of keys listed.
 inline constexpr std::array AllKeys{
-    Key::Digit0,  Key::Digit1, Key::Digit2, Key::Digit3,   Key::Digit4,
-    Key::Digit5,  Key::Digit6, Key::Digit7, Key::Digit8,   Key::Digit9,
-    Key::Decimal, Key::Divide, Key::Add,    Key::Multiply, Key::Subtract,
-    Key::Equals,  Key::Percent, Key::Cancel, Key::CancelEntry,
+    Key::Digit0,   Key::Digit1, Key::Digit2,  Key::Digit3,  Key::Digit4,      Key::Digit5, Key::Digit6,
+    Key::Digit7,   Key::Digit8, Key::Digit9,  Key::Decimal, Key::Divide,      Key::Add,    Key::Multiply,
+    Key::Subtract, Key::Equals, Key::Percent, Key::Cancel,  Key::CancelEntry,
 };
 
 // The key's caption: "0".."9", ".", "/", "+", "X", "-", "=", "%", "C", "CE".
@@ -57,9 +73,7 @@ struct Separator {
     std::string_view name;
 };
 inline constexpr std::array<Separator, 3> Separators{{
-    {".", "point"},
-    {",", "comma"},
-    {"\xD9\xAB", "arabic"}, // U+066B ARABIC DECIMAL SEPARATOR, two bytes
+    {".", "point"}, {",", "comma"}, {"\xD9\xAB", "arabic"}, // U+066B ARABIC DECIMAL SEPARATOR, two bytes
 }};
 
 inline void PrintTo(const Separator& separator, std::ostream* out) {
@@ -67,8 +81,7 @@ inline void PrintTo(const Separator& separator, std::ostream* out) {
 }
 
 // Names an instance of a parameterised test after its separator.
-template <typename ParamInfo>
-std::string SeparatorTestName(const ParamInfo& info) {
+template <typename ParamInfo> std::string SeparatorTestName(const ParamInfo& info) {
     return std::string(info.param.name);
 }
 

@@ -14,10 +14,9 @@ inline void AddLinkRows() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("target");
     QTest::newRow("cmdMfdWeb") << QStringLiteral("cmdMfdWeb") << QStringLiteral(PUBLISHER_WEB_URL);
-    QTest::newRow("cmdMfdEmail") << QStringLiteral("cmdMfdEmail")
-                                 << QStringLiteral(PUBLISHER_MAIL_URL);
-    QTest::newRow("lblidSoftwareLink") << QStringLiteral("lblidSoftwareLink")
-                                       << QStringLiteral(PARTNER_WEB_URL);
+    QTest::newRow("cmdMfdEmail") << QStringLiteral("cmdMfdEmail") << QStringLiteral(PUBLISHER_MAIL_URL);
+    QTest::newRow("lblidSoftwareLink")
+        << QStringLiteral("lblidSoftwareLink") << QStringLiteral(PARTNER_WEB_URL);
 }
 
 } // namespace test_support

@@ -35,8 +35,8 @@ public:
                     continue;
                 }
                 QAbstractButton* ok = box->button(QMessageBox::Ok);
-                seen_.push_back({box->text(), box->windowTitle(), box->icon(),
-                                 box->windowModality(), box->buttons().size(), ok != nullptr});
+                seen_.push_back({box->text(), box->windowTitle(), box->icon(), box->windowModality(),
+                                 box->buttons().size(), ok != nullptr});
                 if (ok != nullptr) {
                     ok->click();
                 } else {

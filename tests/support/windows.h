@@ -26,8 +26,7 @@ namespace test_support {
 // The control of window with the objectName name. A missing control ends
 // the test program at once, naming it, rather than failing later on a null
 // pointer far from the cause.
-template <typename Widget = QWidget>
-Widget* Control(const QWidget* window, const QString& name) {
+template <typename Widget = QWidget> Widget* Control(const QWidget* window, const QString& name) {
     auto* control = window->findChild<Widget*>(name);
     if (control == nullptr)
         qFatal("no control %s", qPrintable(name));
@@ -55,7 +54,9 @@ inline frmMain* OpenCalculator() {
 
 // Deletes the windows that closed: they delete themselves from the event
 // loop, which a test does not always return to.
-inline void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+inline void DeleteClosedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // A fresh folder for the recording stand-in, named by RECORD_ARGS_DIR from
 // now on, and the calls recorded there.

@@ -81,9 +81,7 @@ private:
             qFatal("no button %s", name);
         return button;
     }
-    QString Readout() const {
-        return main_->findChild<QLabel*>(QStringLiteral("Readout"))->text();
-    }
+    QString Readout() const { return main_->findChild<QLabel*>(QStringLiteral("Readout"))->text(); }
 
     QPointer<frmMain> main_;
     std::unique_ptr<QTemporaryDir> records_;
@@ -244,8 +242,7 @@ void tst_about_lifecycle::reopenedBoxIsLoadedAfresh() {
     QVERIFY(second->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))
                 ->toPlainText()
                 .startsWith(QStringLiteral("This program is being offered")));
-    QVERIFY(second->findChild<QLabel*>(QStringLiteral("lblClock"))->text()
-            != QStringLiteral("Clock"));
+    QVERIFY(second->findChild<QLabel*>(QStringLiteral("lblClock"))->text() != QStringLiteral("Clock"));
     QVERIFY(second->findChild<QTimer*>(QStringLiteral("TimerClock"))->isActive());
 }
 
@@ -337,9 +334,7 @@ void tst_about_lifecycle::boxSurvivesMainCloseBox() {
     QVERIFY(!boxUpAtQuit);
 }
 
-void tst_about_lifecycle::linkEndsProgram_data() {
-    test_support::AddLinkRows();
-}
+void tst_about_lifecycle::linkEndsProgram_data() { test_support::AddLinkRows(); }
 
 void tst_about_lifecycle::linkEndsProgram() {
     QFETCH(QString, control);

@@ -12,9 +12,7 @@
 namespace {
 
 // 22 December 2026, 20:43:57, in a zone that any zone field would show.
-QDateTime When() {
-    return {QDate(2026, 12, 22), QTime(20, 43, 57), QTimeZone(5 * 3600 + 1800)};
-}
+QDateTime When() { return {QDate(2026, 12, 22), QTime(20, 43, 57), QTimeZone(5 * 3600 + 1800)}; }
 
 // The letters QLocale turns into parts of a date or a time; any other letter
 // outside quotes in a format would be shown as it is.
@@ -49,15 +47,24 @@ private slots:
 void tst_clock_text::examples_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("zone last") << "en_US" << "12/22/26 8:43:57 PM";
-    QTest::newRow("zone first") << "zh_CN" << "2026/12/22 20:43:57";
-    QTest::newRow("zone in round brackets") << "es_ES" << "22/12/26 20:43:57";
-    QTest::newRow("zone in square brackets, day period") << "zh_TW" << "2026/12/22 下午8:43:57";
-    QTest::newRow("zone after a comma") << "be_BY" << "22.12.26 20:43:57";
-    QTest::newRow("zone after AM/PM and a comma") << "sq_AL" << "22.12.26 8:43:57 E PASDITES";
-    QTest::newRow("quoted words") << "eo" << "26-12-22 20-a horo kaj 43:57";
-    QTest::newRow("quoted abbreviation with its dot") << "bg_BG" << "22.12.26 г. 20:43:57 ч.";
-    QTest::newRow("words between the fields") << "ko_KR" << "26. 12. 22. 오후 8시 43분 57초";
+    QTest::newRow("zone last") << "en_US"
+                               << "12/22/26 8:43:57 PM";
+    QTest::newRow("zone first") << "zh_CN"
+                                << "2026/12/22 20:43:57";
+    QTest::newRow("zone in round brackets") << "es_ES"
+                                            << "22/12/26 20:43:57";
+    QTest::newRow("zone in square brackets, day period") << "zh_TW"
+                                                         << "2026/12/22 下午8:43:57";
+    QTest::newRow("zone after a comma") << "be_BY"
+                                        << "22.12.26 20:43:57";
+    QTest::newRow("zone after AM/PM and a comma") << "sq_AL"
+                                                  << "22.12.26 8:43:57 E PASDITES";
+    QTest::newRow("quoted words") << "eo"
+                                  << "26-12-22 20-a horo kaj 43:57";
+    QTest::newRow("quoted abbreviation with its dot") << "bg_BG"
+                                                      << "22.12.26 г. 20:43:57 ч.";
+    QTest::newRow("words between the fields") << "ko_KR"
+                                              << "26. 12. 22. 오후 8시 43분 57초";
 }
 
 void tst_clock_text::examples() {
@@ -92,14 +99,15 @@ void tst_clock_text::everyLocale() {
     // clock, or on the 12-hour clock with the locale's text for the evening.
     QVERIFY2(time.contains(locale.toString(57)), qPrintable(text));
     QVERIFY2(time.contains(locale.toString(43)), qPrintable(text));
-    QVERIFY2(time.contains(locale.toString(20))
-                 || (time.contains(locale.toString(8)) && time.contains(locale.pmText(), Qt::CaseInsensitive)),
+    QVERIFY2(time.contains(locale.toString(20)) || (time.contains(locale.toString(8)) &&
+                                                    time.contains(locale.pmText(), Qt::CaseInsensitive)),
              qPrintable(text));
 
     // No time zone, and nothing left of it.
     QVERIFY2(!text.contains(QStringLiteral("UTC")) && !text.contains(QStringLiteral("GMT")),
              qPrintable(text));
-    static const QRegularExpression emptyBrackets(u"[(\\[\\x{FF08}\\x{FF3B}]\\s*[)\\]\\x{FF09}\\x{FF3D}]"_qs);
+    static const QRegularExpression emptyBrackets(
+        u"[(\\[\\x{FF08}\\x{FF3B}]\\s*[)\\]\\x{FF09}\\x{FF3D}]"_qs);
     QVERIFY2(!text.contains(emptyBrackets), qPrintable(text));
     QCOMPARE(text.count(u'('), text.count(u')'));
     QCOMPARE(text.count(u'['), text.count(u']'));

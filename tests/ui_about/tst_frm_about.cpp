@@ -12,8 +12,8 @@
 #include "ui/about/launcher_path.h"
 #include "ui/fonts.h"
 
-#include <QAccessible>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -108,8 +108,7 @@ private:
     // and nothing started; otherwise the launcher started once, with it.
     void VerifyLaunches(const QSignalSpy& linked, const QString& startedTarget) const;
     static void VerifyClockShows(const QString& shown, const QDateTime& when, const QLocale& locale);
-    template <typename Widget>
-    Widget* Control(const char* name) {
+    template <typename Widget> Widget* Control(const char* name) {
         return test_support::Control<Widget>(about_, QString::fromUtf8(name));
     }
     QList<QStringList> Calls() const { return launches_->Calls(); }
@@ -187,19 +186,16 @@ void tst_frm_about::controlGeometry_data() {
     const auto row = [](const char* name, const char* className, const char* caption,
                         const char* toolTip, QRect pixels) {
         QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(className)
-                            << QString::fromUtf8(caption) << QString::fromUtf8(toolTip)
-                            << pixels;
+                            << QString::fromUtf8(caption) << QString::fromUtf8(toolTip) << pixels;
     };
     row("lblMain", "QLabel", "Larkspire Calculator", "", QRect(8, 16, 297, 33));
-    row("lblNotes", "ui::ClickLabel", "Larkspire Calculator Version 1.6", "",
-        QRect(8, 64, 297, 17));
+    row("lblNotes", "ui::ClickLabel", "Larkspire Calculator Version 1.6", "", QRect(8, 64, 297, 17));
     row("Text1", "QPlainTextEdit", "", "", QRect(8, 96, 297, 41));
     row("lblidSoftwareLink", "ui::ClickLabel", "Click here to launch browser to our web page!", "",
         QRect(40, 152, 235, 17));
     row("lblClock", "QLabel", "", "", QRect(9, 186, 297, 17));
     row("cmdMfdEmail", "QPushButton", "&E-Mail MFD", "Send E-Mail to MFD", QRect(8, 224, 81, 25));
-    row("cmdMfdWeb", "QPushButton", "&MFD Web Page", "Go to MFD Homepage",
-        QRect(112, 224, 89, 25));
+    row("cmdMfdWeb", "QPushButton", "&MFD Web Page", "Go to MFD Homepage", QRect(112, 224, 89, 25));
     row("cmdExitAbout", "QPushButton", "E&xit", "Exit About Screen", QRect(224, 224, 81, 25));
 }
 
@@ -258,7 +254,7 @@ void tst_frm_about::separatorLines() {
 void tst_frm_about::fontsAndColours() {
     OpenBox();
     auto* title = Control<QLabel>("lblMain");
-        QCOMPARE(title->font().pointSizeF(), 20.25);
+    QCOMPARE(title->font().pointSizeF(), 20.25);
     QCOMPARE(QFontInfo(title->font()).family(), QStringLiteral("Gamaliel"));
 
     auto* link = Control<QLabel>("lblidSoftwareLink");
@@ -269,8 +265,8 @@ void tst_frm_about::fontsAndColours() {
     QCOMPARE(link->palette().color(QPalette::Active, QPalette::WindowText), highlight);
     QCOMPARE(link->palette().color(QPalette::Inactive, QPalette::WindowText), highlight);
 
-    for (const char* name : {"lblNotes", "lblClock", "Text1", "cmdMfdEmail", "cmdMfdWeb",
-                             "cmdExitAbout"}) {
+    for (const char* name :
+         {"lblNotes", "lblClock", "Text1", "cmdMfdEmail", "cmdMfdWeb", "cmdExitAbout"}) {
         const QFont font = Control<QWidget>(name)->font();
         QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(font.pointSizeF(), 8.25);
@@ -325,12 +321,12 @@ void tst_frm_about::handCursor() {
     // Bit 1 is the ink colour of a bitmap (black); the mask's 1 is opaque.
     const auto black = [&](int x, int y) { return ink.pixelIndex(x, y) == 1; };
     const auto opaque = [&](int x, int y) { return mask.pixelIndex(x, y) == 1; };
-    QVERIFY(black(13, 9) && opaque(13, 9));        // the finger tip
-    QVERIFY(!opaque(13, 8));                        // nothing above it
-    QVERIFY(!black(13, 12) && opaque(13, 12));      // the finger is white
-    QVERIFY(black(11, 12) && black(15, 12));        // with its outline
-    QVERIFY(!opaque(0, 0) && !opaque(31, 31));      // the rest is clear
-    QVERIFY(!black(16, 24) && opaque(16, 24));      // a white palm
+    QVERIFY(black(13, 9) && opaque(13, 9));    // the finger tip
+    QVERIFY(!opaque(13, 8));                   // nothing above it
+    QVERIFY(!black(13, 12) && opaque(13, 12)); // the finger is white
+    QVERIFY(black(11, 12) && black(15, 12));   // with its outline
+    QVERIFY(!opaque(0, 0) && !opaque(31, 31)); // the rest is clear
+    QVERIFY(!black(16, 24) && opaque(16, 24)); // a white palm
 }
 
 void tst_frm_about::disclaimerText() {
@@ -367,8 +363,7 @@ void tst_frm_about::disclaimerIsEditable() {
     // Typing changes only what this box shows: a new box shows the text again.
     delete about_.data();
     OpenBox();
-    QVERIFY(Control<QPlainTextEdit>("Text1")->toPlainText().startsWith(
-        QStringLiteral("This program")));
+    QVERIFY(Control<QPlainTextEdit>("Text1")->toPlainText().startsWith(QStringLiteral("This program")));
 }
 
 void tst_frm_about::clockAtLoad_data() {
@@ -501,8 +496,7 @@ void tst_frm_about::enterKey_data() {
     QTest::addColumn<QString>("startedTarget"); // empty: the box closes without a link
     QTest::newRow("Exit") << QStringLiteral("cmdExitAbout") << int(Qt::Key_Return) << QString();
     QTest::newRow("disclaimer") << QStringLiteral("Text1") << int(Qt::Key_Return) << QString();
-    QTest::newRow("disclaimer, keypad") << QStringLiteral("Text1") << int(Qt::Key_Enter)
-                                        << QString();
+    QTest::newRow("disclaimer, keypad") << QStringLiteral("Text1") << int(Qt::Key_Enter) << QString();
     QTest::newRow("web page") << QStringLiteral("cmdMfdWeb") << int(Qt::Key_Return)
                               << QStringLiteral(PUBLISHER_WEB_URL);
     QTest::newRow("mail") << QStringLiteral("cmdMfdEmail") << int(Qt::Key_Return)
@@ -527,8 +521,7 @@ void tst_frm_about::enterKey() {
     VerifyLaunches(linked, startedTarget);
 }
 
-void tst_frm_about::VerifyLaunches(const QSignalSpy& linked,
-                                   const QString& startedTarget) const {
+void tst_frm_about::VerifyLaunches(const QSignalSpy& linked, const QString& startedTarget) const {
     if (startedTarget.isEmpty()) {
         QCOMPARE(linked.size(), 0);
         QVERIFY(Calls().isEmpty());
@@ -593,9 +586,7 @@ void tst_frm_about::closeBoxCloses() {
     QVERIFY(Calls().isEmpty());
 }
 
-void tst_frm_about::linkStartsLauncher_data() {
-    test_support::AddLinkRows();
-}
+void tst_frm_about::linkStartsLauncher_data() { test_support::AddLinkRows(); }
 
 void tst_frm_about::linkStartsLauncher() {
     QFETCH(QString, control);
@@ -683,8 +674,7 @@ void tst_frm_about::launcherNotStarted_data() {
         << standIn << 0755 << 0777 << "can be changed by other users";
     QTest::newRow("in the user's own shared folder")
         << standIn << 0755 << 01777 << "can be changed by other users";
-    QTest::newRow("writable by the group") << standIn << 0775 << 0755
-                                           << "can be changed by other users";
+    QTest::newRow("writable by the group") << standIn << 0775 << 0755 << "can be changed by other users";
 }
 
 void tst_frm_about::launcherNotStarted() {

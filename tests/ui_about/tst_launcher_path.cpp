@@ -35,21 +35,20 @@ private slots:
 
 void tst_launcher_path::resolve_data() {
     QTest::addColumn<QString>("configured");
-    QTest::addColumn<QString>("programDir"); // under the scratch root
+    QTest::addColumn<QString>("programDir");  // under the scratch root
     QTest::addColumn<QStringList>("present"); // files under the scratch root
     QTest::addColumn<QString>("expected");    // under the scratch root
     // The build tree keeps the program and start.exe in <root>/build/app;
     // an install tree keeps the program in <prefix>/bin and start.exe in
     // <prefix>/libexec/calc.
-    const QStringList both{"build/app/start.exe", "build/libexec/calc/start.exe",
-                           "usr/bin/start.exe", "usr/libexec/calc/start.exe"};
+    const QStringList both{"build/app/start.exe", "build/libexec/calc/start.exe", "usr/bin/start.exe",
+                           "usr/libexec/calc/start.exe"};
     QTest::newRow("build tree: the one beside the program")
         << QString() << "build/app" << both << "build/app/start.exe";
     QTest::newRow("install tree: the installed one")
         << QString() << "usr/bin" << both << "usr/libexec/calc/start.exe";
     QTest::newRow("install tree without it: still the installed one")
-        << QString() << "usr/bin" << QStringList{"usr/bin/start.exe"}
-        << "usr/libexec/calc/start.exe";
+        << QString() << "usr/bin" << QStringList{"usr/bin/start.exe"} << "usr/libexec/calc/start.exe";
     QTest::newRow("copied program: the install tree's, never the one beside it")
         << QString() << "copy" << QStringList{"copy/start.exe"} << "libexec/calc/start.exe";
     QTest::newRow("setting, relative to the program")
@@ -74,9 +73,8 @@ void tst_launcher_path::resolve() {
                                      QStringLiteral("../libexec/calc")),
              rootDir.filePath(expected));
     // An absolute setting is used as it is.
-    QCOMPARE(ui::ResolveLauncherPath(QStringLiteral("/opt/launch/start"),
-                                     rootDir.filePath(programDir), buildDir,
-                                     QStringLiteral("../libexec/calc")),
+    QCOMPARE(ui::ResolveLauncherPath(QStringLiteral("/opt/launch/start"), rootDir.filePath(programDir),
+                                     buildDir, QStringLiteral("../libexec/calc")),
              QStringLiteral("/opt/launch/start"));
 }
 
@@ -87,31 +85,38 @@ void tst_launcher_path::distrust_data() {
     QTest::newRow("own launcher in own folders") << "safe/start.exe" << QString() << false;
     QTest::newRow("link to it from an own folder") << "safe/link" << QString() << false;
     QTest::newRow("launcher others can write")
-        << "safe/world.exe" << "safe/world.exe can be changed by other users" << false;
+        << "safe/world.exe"
+        << "safe/world.exe can be changed by other users" << false;
     QTest::newRow("launcher the group can write")
-        << "safe/group.exe" << "safe/group.exe can be changed by other users" << false;
-    QTest::newRow("folder others can write")
-        << "open/start.exe" << "open can be changed by other users" << false;
+        << "safe/group.exe"
+        << "safe/group.exe can be changed by other users" << false;
+    QTest::newRow("folder others can write") << "open/start.exe"
+                                             << "open can be changed by other users" << false;
     // A folder others can write, with the sticky bit, passes only when it is
     // root's, as /tmp is: so for a test run by root it passes.
     QTest::newRow("shared folder with the sticky bit")
         << "sticky/start.exe"
-        << (getuid() == 0 ? QString() : QStringLiteral("sticky can be changed by other users"))
-        << false;
+        << (getuid() == 0 ? QString() : QStringLiteral("sticky can be changed by other users")) << false;
     QTest::newRow("link from a folder others can write")
-        << "open/link-to-safe" << "open can be changed by other users" << false;
+        << "open/link-to-safe"
+        << "open can be changed by other users" << false;
     QTest::newRow("link to a launcher others can replace")
-        << "safe/link-to-open" << "open can be changed by other users" << false;
+        << "safe/link-to-open"
+        << "open can be changed by other users" << false;
     QTest::newRow("link leading through a folder others can write")
-        << "safe/through/start.exe" << "open can be changed by other users" << false;
+        << "safe/through/start.exe"
+        << "open can be changed by other users" << false;
     QTest::newRow("parent of a link's target, not of the link")
-        << "safe/through/../start.exe" << "open can be changed by other users" << false;
-    QTest::newRow("missing") << "safe/none.exe" << "safe/none.exe: No such file" << false;
-    QTest::newRow("a folder, not a file") << "safe" << "safe is not a file" << false;
-    QTest::newRow("another user's launcher")
-        << "safe/theirs.exe" << "safe/theirs.exe belongs to another user" << true;
-    QTest::newRow("another user's folder")
-        << "theirs/start.exe" << "theirs belongs to another user" << true;
+        << "safe/through/../start.exe"
+        << "open can be changed by other users" << false;
+    QTest::newRow("missing") << "safe/none.exe"
+                             << "safe/none.exe: No such file" << false;
+    QTest::newRow("a folder, not a file") << "safe"
+                                          << "safe is not a file" << false;
+    QTest::newRow("another user's launcher") << "safe/theirs.exe"
+                                             << "safe/theirs.exe belongs to another user" << true;
+    QTest::newRow("another user's folder") << "theirs/start.exe"
+                                           << "theirs belongs to another user" << true;
 }
 
 // The scratch tree: safe/ (0755) with start.exe (0755) and links, open/
@@ -160,9 +165,8 @@ void tst_launcher_path::distrust() {
     link(QStringLiteral("open/link-to-safe"), QStringLiteral("../safe/start.exe"));
     if (needsOtherOwner) {
         for (const char* name : {"safe/theirs.exe", "theirs"}) {
-            if (::lchown(QFile::encodeName(dir.filePath(QString::fromUtf8(name))).constData(),
-                         OtherUser, static_cast<gid_t>(-1))
-                != 0)
+            if (::lchown(QFile::encodeName(dir.filePath(QString::fromUtf8(name))).constData(), OtherUser,
+                         static_cast<gid_t>(-1)) != 0)
                 QSKIP("giving a file to another user needs root");
         }
     }
@@ -188,8 +192,8 @@ void tst_launcher_path::distrustNeedsFullPath() {
 void tst_launcher_path::distrustInSharedStickyFolder() {
     struct stat shared {};
     const QByteArray temp = QFile::encodeName(QDir::tempPath());
-    if (::stat(temp.constData(), &shared) != 0 || shared.st_uid != 0
-        || (shared.st_mode & S_ISVTX) == 0 || (shared.st_mode & S_IWOTH) == 0)
+    if (::stat(temp.constData(), &shared) != 0 || shared.st_uid != 0 ||
+        (shared.st_mode & S_ISVTX) == 0 || (shared.st_mode & S_IWOTH) == 0)
         QSKIP("the temporary folder is not root's shared sticky folder");
     const QTemporaryDir mine; // in the temporary folder, mode 0700
     QVERIFY(mine.isValid());
@@ -205,7 +209,8 @@ void tst_launcher_path::distrustInSharedStickyFolder() {
     const QString mineWhy = ui::LauncherDistrust(dir.filePath(QStringLiteral("start.exe")));
     QVERIFY2(mineWhy.isEmpty(), qPrintable(mineWhy));
     QVERIFY(ui::LauncherDistrust(dir.filePath(QStringLiteral("open/start.exe")))
-                .contains(dir.filePath(QStringLiteral("open")) + QStringLiteral(" can be changed by other users")));
+                .contains(dir.filePath(QStringLiteral("open")) +
+                          QStringLiteral(" can be changed by other users")));
 
     if (::lchown(QFile::encodeName(mine.path()).constData(), OtherUser, static_cast<gid_t>(-1)) != 0)
         QSKIP("giving a folder to another user needs root");

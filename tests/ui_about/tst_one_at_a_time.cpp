@@ -223,9 +223,7 @@ void tst_one_at_a_time::accessiblePressBehindDivideByZero() {
     QCOMPARE(Readout(), QString::fromStdString(expected.State().Readout));
 }
 
-void tst_one_at_a_time::linkTakesOnePress_data() {
-    test_support::AddLinkRows();
-}
+void tst_one_at_a_time::linkTakesOnePress_data() { test_support::AddLinkRows(); }
 
 // Three presses of a link in a row, before the program gets to delete its
 // closed windows (as on a busy machine): one launch, one ending, and the

@@ -148,8 +148,7 @@ void tst_dpi_layout::captionsFit_data() {
 void tst_dpi_layout::captionsFit() {
     QFETCH(QString, window);
     QFETCH(QString, control);
-    const auto* widget =
-        Window(window)->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
+    const auto* widget = Window(window)->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
     QVERIFY(widget != nullptr);
     const auto* button = qobject_cast<const QPushButton*>(widget);
     const auto* label = qobject_cast<const QLabel*>(widget);
@@ -192,12 +191,15 @@ void tst_dpi_layout::keypadGrid() {
     };
     // Row by row, left to right.
     constexpr Key keys[] = {
-        {"Number(7)", 120, 600, 480},  {"Number(8)", 720, 600, 480},    {"Number(9)", 1320, 600, 480},
-        {"Cancel", 2040, 600, 480},    {"CancelEntry", 2640, 600, 480}, {"Number(4)", 120, 1200, 480},
-        {"Number(5)", 720, 1200, 480}, {"Number(6)", 1320, 1200, 480},  {"Operator(1)", 2040, 1200, 480},
-        {"Operator(3)", 2640, 1200, 480}, {"Number(1)", 120, 1800, 480}, {"Number(2)", 720, 1800, 480},
-        {"Number(3)", 1320, 1800, 480}, {"Operator(2)", 2040, 1800, 480}, {"Operator(0)", 2640, 1800, 480},
-        {"Number(0)", 120, 2400, 1080}, {"Decimal", 1320, 2400, 480},    {"Operator(4)", 2040, 2400, 480},
+        {"Number(7)", 120, 600, 480},     {"Number(8)", 720, 600, 480},
+        {"Number(9)", 1320, 600, 480},    {"Cancel", 2040, 600, 480},
+        {"CancelEntry", 2640, 600, 480},  {"Number(4)", 120, 1200, 480},
+        {"Number(5)", 720, 1200, 480},    {"Number(6)", 1320, 1200, 480},
+        {"Operator(1)", 2040, 1200, 480}, {"Operator(3)", 2640, 1200, 480},
+        {"Number(1)", 120, 1800, 480},    {"Number(2)", 720, 1800, 480},
+        {"Number(3)", 1320, 1800, 480},   {"Operator(2)", 2040, 1800, 480},
+        {"Operator(0)", 2640, 1800, 480}, {"Number(0)", 120, 2400, 1080},
+        {"Decimal", 1320, 2400, 480},     {"Operator(4)", 2040, 2400, 480},
         {"Percent", 2640, 2400, 480},
     };
     constexpr int Height = 480;
@@ -215,9 +217,10 @@ void tst_dpi_layout::keypadGrid() {
             main_->findChild<QPushButton*>(QLatin1String(key.name), Qt::FindDirectChildrenOnly);
         QVERIFY2(button != nullptr, key.name);
         const QRect place = button->geometry();
-        const QByteArray where = QByteArray(key.name) + " at " + QByteArray::number(place.x()) + ","
-                                 + QByteArray::number(place.y()) + " " + QByteArray::number(place.width())
-                                 + "x" + QByteArray::number(place.height());
+        const QByteArray where = QByteArray(key.name) + " at " + QByteArray::number(place.x()) + "," +
+                                 QByteArray::number(place.y()) + " " +
+                                 QByteArray::number(place.width()) + "x" +
+                                 QByteArray::number(place.height());
         QVERIFY2(nearest(place.left(), key.left), where.constData());
         QVERIFY2(nearest(place.top(), key.top), where.constData());
         QVERIFY2(nearest(place.right() + 1, key.left + key.width), where.constData());

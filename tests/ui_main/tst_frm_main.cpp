@@ -2,11 +2,11 @@
 
 #include "resources/pictures.h"
 #include "resources/resource_paths.h"
-#include "ui/about/frm_about.h"
 #include "tests/support/heap.h"
 #include "tests/support/keys.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/windows.h"
+#include "ui/about/frm_about.h"
 #include "ui/icon.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/partner_host.h"
@@ -75,8 +75,7 @@ private slots:
 
 private:
     void OpenWindow();
-    template <class T = QWidget>
-    T* Control(const QString& name) const {
+    template <class T = QWidget> T* Control(const QString& name) const {
         return window_ ? window_->findChild<T*>(name) : nullptr;
     }
     ui::ReadoutLabel* Readout() const { return Control<ui::ReadoutLabel>(QStringLiteral("Readout")); }
@@ -146,8 +145,10 @@ void FrmMainTest::windowProperties() {
     const QPoint offset = screenCentre - windowCentre; // rounding of odd sizes aside
     QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
              qPrintable(QStringLiteral("window centre %1,%2, screen centre %3,%4")
-                            .arg(windowCentre.x()).arg(windowCentre.y())
-                            .arg(screenCentre.x()).arg(screenCentre.y())));
+                            .arg(windowCentre.x())
+                            .arg(windowCentre.y())
+                            .arg(screenCentre.x())
+                            .arg(screenCentre.y())));
 }
 
 void FrmMainTest::controls_data() {
@@ -182,24 +183,32 @@ void FrmMainTest::controls_data() {
         {"Number(8)", "QPushButton", "8", 720, 600, 480, 480, "Liberation Sans", 9.75, true, "Eight"},
         {"Number(9)", "QPushButton", "9", 1320, 600, 480, 480, "Liberation Sans", 9.75, true, "Nine"},
         {"Cancel", "QPushButton", "C", 2040, 600, 480, 480, "Liberation Sans", 9.75, true, "Clear"},
-        {"CancelEntry", "QPushButton", "CE", 2640, 600, 480, 480, "Liberation Sans", 9.75, true, "Clear entry"},
+        {"CancelEntry", "QPushButton", "CE", 2640, 600, 480, 480, "Liberation Sans", 9.75, true,
+         "Clear entry"},
         {"Number(4)", "QPushButton", "4", 120, 1200, 480, 480, "Liberation Sans", 9.75, true, "Four"},
         {"Number(5)", "QPushButton", "5", 720, 1200, 480, 480, "Liberation Sans", 9.75, true, "Five"},
         {"Number(6)", "QPushButton", "6", 1320, 1200, 480, 480, "Liberation Sans", 9.75, true, "Six"},
         {"Operator(1)", "QPushButton", "+", 2040, 1200, 480, 480, "Liberation Sans", 9.75, true, "Add"},
-        {"Operator(3)", "QPushButton", "-", 2640, 1200, 480, 480, "Liberation Sans", 9.75, true, "Subtract"},
+        {"Operator(3)", "QPushButton", "-", 2640, 1200, 480, 480, "Liberation Sans", 9.75, true,
+         "Subtract"},
         {"Number(1)", "QPushButton", "1", 120, 1800, 480, 480, "Liberation Sans", 9.75, true, "One"},
         {"Number(2)", "QPushButton", "2", 720, 1800, 480, 480, "Liberation Sans", 9.75, true, "Two"},
         {"Number(3)", "QPushButton", "3", 1320, 1800, 480, 480, "Liberation Sans", 9.75, true, "Three"},
-        {"Operator(2)", "QPushButton", "X", 2040, 1800, 480, 480, "Liberation Sans", 9.75, true, "Multiply"},
-        {"Operator(0)", "QPushButton", "/", 2640, 1800, 480, 480, "Liberation Sans", 9.75, true, "Divide"},
+        {"Operator(2)", "QPushButton", "X", 2040, 1800, 480, 480, "Liberation Sans", 9.75, true,
+         "Multiply"},
+        {"Operator(0)", "QPushButton", "/", 2640, 1800, 480, 480, "Liberation Sans", 9.75, true,
+         "Divide"},
         {"Number(0)", "QPushButton", "0", 120, 2400, 1080, 480, "Liberation Sans", 9.75, true, "Zero"},
-        {"Decimal", "QPushButton", ".", 1320, 2400, 480, 480, "Liberation Sans", 9.75, true, "Decimal point"},
-        {"Operator(4)", "QPushButton", "=", 2040, 2400, 480, 480, "Liberation Sans", 9.75, true, "Equals"},
+        {"Decimal", "QPushButton", ".", 1320, 2400, 480, 480, "Liberation Sans", 9.75, true,
+         "Decimal point"},
+        {"Operator(4)", "QPushButton", "=", 2040, 2400, 480, 480, "Liberation Sans", 9.75, true,
+         "Equals"},
         {"Percent", "QPushButton", "%", 2640, 2400, 480, 480, "Liberation Sans", 9.75, true, "Percent"},
         {"Picture1", "QFrame", "", 3240, 120, 4455, 2535, "Liberation Sans", 9.75, true, "Partner logo"},
-        {"cmdAbout", "QPushButton", "&About", 5160, 2760, 1095, 375, "Liberation Sans", 9.75, true, "About"},
-        {"cmdExit", "QPushButton", "E&xit", 6480, 2760, 1095, 375, "Liberation Sans", 9.75, true, "Exit"},
+        {"cmdAbout", "QPushButton", "&About", 5160, 2760, 1095, 375, "Liberation Sans", 9.75, true,
+         "About"},
+        {"cmdExit", "QPushButton", "E&xit", 6480, 2760, 1095, 375, "Liberation Sans", 9.75, true,
+         "Exit"},
         {"Label1", "QLabel", host, 3315, 2820, 1575, 255, "Liberation Sans", 8.25, false, ""},
     };
     for (const Row& row : rows) {
@@ -326,17 +335,20 @@ void FrmMainTest::accessibility() {
     QVERIFY(text->characterRect(0).isEmpty());
     QVERIFY(onScreen.contains(text->characterRect(text->characterCount() - 1)));
 
-    QAccessibleInterface* multiply = QAccessible::queryAccessibleInterface(Control(QStringLiteral("Operator(2)")));
+    QAccessibleInterface* multiply =
+        QAccessible::queryAccessibleInterface(Control(QStringLiteral("Operator(2)")));
     QVERIFY(multiply != nullptr);
     QCOMPARE(multiply->text(QAccessible::Name), QStringLiteral("Multiply"));
     QCOMPARE(multiply->role(), QAccessible::Button);
 
-    QAccessibleInterface* logo = QAccessible::queryAccessibleInterface(Control(QStringLiteral("Picture1")));
+    QAccessibleInterface* logo =
+        QAccessible::queryAccessibleInterface(Control(QStringLiteral("Picture1")));
     QVERIFY(logo != nullptr);
     QCOMPARE(logo->role(), QAccessible::Graphic);
     QCOMPARE(logo->text(QAccessible::Name), QStringLiteral("Partner logo"));
 
-    QAccessibleInterface* host = QAccessible::queryAccessibleInterface(Control(QStringLiteral("Label1")));
+    QAccessibleInterface* host =
+        QAccessible::queryAccessibleInterface(Control(QStringLiteral("Label1")));
     QVERIFY(host != nullptr);
     QCOMPARE(host->text(QAccessible::Name), QString::fromUtf8(build::PartnerHostText));
 }
@@ -362,9 +374,9 @@ void FrmMainTest::everyKeyHasTheReadoutSpoken() {
     QVERIFY(notification->text(QAccessible::Description).isEmpty());
 
     // Each key, and the readout it leaves.
-    const QList<std::pair<QString, QString>> steps{
-        {"7", "7."}, {"+", "7."}, {"7", "7."}, {"=", "14"}, {"C", "0."},
-        {"-", "-0."}, {".", "-0."}, {"5", "-0.5"}, {"CE", "0."}};
+    const QList<std::pair<QString, QString>> steps{{"7", "7."},  {"+", "7."},   {"7", "7."},
+                                                   {"=", "14"},  {"C", "0."},   {"-", "-0."},
+                                                   {".", "-0."}, {"5", "-0.5"}, {"CE", "0."}};
     for (const auto& [key, readoutText] : steps) {
         Click(key);
         QCOMPARE(notification->text(QAccessible::Name), readoutText);
@@ -382,11 +394,11 @@ void FrmMainTest::everyKeyHasTheReadoutSpoken() {
 }
 
 void FrmMainTest::tabOrderCycle() {
-    const QStringList order{
-        "Number(0)", "Number(1)", "Number(2)", "Number(3)", "Number(4)", "Number(5)",
-        "Number(6)", "Number(7)", "Number(8)", "Number(9)", "Cancel", "CancelEntry",
-        "Operator(1)", "Operator(3)", "Operator(2)", "Operator(0)", "Operator(4)", "Percent",
-        "Decimal", "cmdAbout", "cmdExit", "Picture1"};
+    const QStringList order{"Number(0)",   "Number(1)",   "Number(2)",   "Number(3)",   "Number(4)",
+                            "Number(5)",   "Number(6)",   "Number(7)",   "Number(8)",   "Number(9)",
+                            "Cancel",      "CancelEntry", "Operator(1)", "Operator(3)", "Operator(2)",
+                            "Operator(0)", "Operator(4)", "Percent",     "Decimal",     "cmdAbout",
+                            "cmdExit",     "Picture1"};
 
     QVERIFY(QApplication::focusWidget() != nullptr);
     QCOMPARE(QApplication::focusWidget()->objectName(), order.front());
@@ -411,25 +423,37 @@ void FrmMainTest::keys_data() {
 
     const int none = Qt::NoModifier;
     const int alt = Qt::AltModifier;
-    QTest::newRow("Enter presses the focused digit") << "Number(7)" << int(Qt::Key_Return) << none << "7." << false << 0;
-    QTest::newRow("keypad Enter presses the focused digit") << "Number(3)" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "3." << false << 0;
-    QTest::newRow("Enter at start types 0") << "Number(0)" << int(Qt::Key_Return) << none << "0." << false << 0;
-    QTest::newRow("Enter presses the focused decimal point") << "Decimal" << int(Qt::Key_Return) << none << "0." << false << 0;
-    QTest::newRow("Enter presses the focused About") << "cmdAbout" << int(Qt::Key_Return) << none << "0." << false << 1;
+    QTest::newRow("Enter presses the focused digit")
+        << "Number(7)" << int(Qt::Key_Return) << none << "7." << false << 0;
+    QTest::newRow("keypad Enter presses the focused digit")
+        << "Number(3)" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "3." << false << 0;
+    QTest::newRow("Enter at start types 0")
+        << "Number(0)" << int(Qt::Key_Return) << none << "0." << false << 0;
+    QTest::newRow("Enter presses the focused decimal point")
+        << "Decimal" << int(Qt::Key_Return) << none << "0." << false << 0;
+    QTest::newRow("Enter presses the focused About")
+        << "cmdAbout" << int(Qt::Key_Return) << none << "0." << false << 1;
     QTest::newRow("Enter on Exit") << "cmdExit" << int(Qt::Key_Return) << none << "" << true << 0;
-    QTest::newRow("Enter on the logo presses Exit") << "Picture1" << int(Qt::Key_Return) << none << "" << true << 0;
-    QTest::newRow("Space presses the focused digit") << "Number(5)" << int(Qt::Key_Space) << none << "5." << false << 0;
-    QTest::newRow("Space presses the focused minus") << "Operator(3)" << int(Qt::Key_Space) << none << "-0." << false << 0;
-    QTest::newRow("Space on the logo does nothing") << "Picture1" << int(Qt::Key_Space) << none << "0." << false << 0;
+    QTest::newRow("Enter on the logo presses Exit")
+        << "Picture1" << int(Qt::Key_Return) << none << "" << true << 0;
+    QTest::newRow("Space presses the focused digit")
+        << "Number(5)" << int(Qt::Key_Space) << none << "5." << false << 0;
+    QTest::newRow("Space presses the focused minus")
+        << "Operator(3)" << int(Qt::Key_Space) << none << "-0." << false << 0;
+    QTest::newRow("Space on the logo does nothing")
+        << "Picture1" << int(Qt::Key_Space) << none << "0." << false << 0;
     QTest::newRow("Escape on a digit") << "Number(0)" << int(Qt::Key_Escape) << none << "" << true << 0;
-    QTest::newRow("Escape on an operator") << "Operator(2)" << int(Qt::Key_Escape) << none << "" << true << 0;
+    QTest::newRow("Escape on an operator")
+        << "Operator(2)" << int(Qt::Key_Escape) << none << "" << true << 0;
     QTest::newRow("Escape on About") << "cmdAbout" << int(Qt::Key_Escape) << none << "" << true << 0;
     QTest::newRow("Escape on the logo") << "Picture1" << int(Qt::Key_Escape) << none << "" << true << 0;
     QTest::newRow("Alt+X on a digit") << "Number(4)" << int(Qt::Key_X) << alt << "" << true << 0;
     QTest::newRow("Alt+X on the logo") << "Picture1" << int(Qt::Key_X) << alt << "" << true << 0;
     QTest::newRow("Alt+A on a digit") << "Number(4)" << int(Qt::Key_A) << alt << "0." << false << 1;
-    QTest::newRow("typed digit does nothing") << "Number(0)" << int(Qt::Key_7) << none << "0." << false << 0;
-    QTest::newRow("typed plus does nothing") << "Number(0)" << int(Qt::Key_Plus) << none << "0." << false << 0;
+    QTest::newRow("typed digit does nothing")
+        << "Number(0)" << int(Qt::Key_7) << none << "0." << false << 0;
+    QTest::newRow("typed plus does nothing")
+        << "Number(0)" << int(Qt::Key_Plus) << none << "0." << false << 0;
     QTest::newRow("typed X does nothing") << "Number(0)" << int(Qt::Key_X) << none << "0." << false << 0;
 }
 
@@ -473,15 +497,24 @@ void FrmMainTest::calculationWithClicks_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("readout");
 
-    QTest::newRow("sum") << "1 2 + 3 =" << "15";
-    QTest::newRow("left to right") << "2 + 3 X 4 =" << "20";
-    QTest::newRow("minus starts a negative number") << "- 5 + 2 =" << "-3";
-    QTest::newRow("fifteen digits") << "1 / 3 =" << "0.333333333333333";
-    QTest::newRow("decimals") << "0 . 1 + 0 . 2 =" << "0.3";
-    QTest::newRow("percent") << "8 + 2 % =" << "0.16";
-    QTest::newRow("clear entry keeps the calculation") << "7 + CE 2 =" << "9";
-    QTest::newRow("clear restarts") << "9 + 4 C 2 + 2 =" << "4";
-    QTest::newRow("number being typed") << "0 0 7" << "007.";
+    QTest::newRow("sum") << "1 2 + 3 ="
+                         << "15";
+    QTest::newRow("left to right") << "2 + 3 X 4 ="
+                                   << "20";
+    QTest::newRow("minus starts a negative number") << "- 5 + 2 ="
+                                                    << "-3";
+    QTest::newRow("fifteen digits") << "1 / 3 ="
+                                    << "0.333333333333333";
+    QTest::newRow("decimals") << "0 . 1 + 0 . 2 ="
+                              << "0.3";
+    QTest::newRow("percent") << "8 + 2 % ="
+                             << "0.16";
+    QTest::newRow("clear entry keeps the calculation") << "7 + CE 2 ="
+                                                       << "9";
+    QTest::newRow("clear restarts") << "9 + 4 C 2 + 2 ="
+                                    << "4";
+    QTest::newRow("number being typed") << "0 0 7"
+                                        << "007.";
 }
 
 void FrmMainTest::calculationWithClicks() {
@@ -639,11 +672,16 @@ void FrmMainTest::longEntryShownByItsEnd() {
 void FrmMainTest::copyLeavesOutTrailingSeparator_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("copied");
-    QTest::newRow("number being typed") << "1 2" << "12";
-    QTest::newRow("zero readout") << "" << "0";
-    QTest::newRow("fraction") << "1 . 5" << "1.5";
-    QTest::newRow("result") << "1 / 4 =" << "0.25";
-    QTest::newRow("negative zero") << "-" << "-0";
+    QTest::newRow("number being typed") << "1 2"
+                                        << "12";
+    QTest::newRow("zero readout") << ""
+                                  << "0";
+    QTest::newRow("fraction") << "1 . 5"
+                              << "1.5";
+    QTest::newRow("result") << "1 / 4 ="
+                            << "0.25";
+    QTest::newRow("negative zero") << "-"
+                                   << "-0";
 }
 
 void FrmMainTest::copyLeavesOutTrailingSeparator() {
@@ -689,7 +727,8 @@ void FrmMainTest::logoHoldsNoCopyOfItsPixels() {
     const auto held = static_cast<qint64>(test_support::HeapInUse()) - before;
     QVERIFY2(held < logoBytes / 2,
              qPrintable(QStringLiteral("a logo box holds %1 bytes; the logo's pixels are %2")
-                            .arg(held).arg(logoBytes)));
+                            .arg(held)
+                            .arg(logoBytes)));
 }
 
 void FrmMainTest::logoDrawnAtOwnSizeFromTopLeft() {
@@ -699,8 +738,8 @@ void FrmMainTest::logoDrawnAtOwnSizeFromTopLeft() {
     Control(QStringLiteral("Number(0)"))->setFocus(); // no focus frame over the picture
 
     const qreal ratio = box->devicePixelRatioF();
-    const QImage logo =
-        resources::ReadPixelMap(QString::fromLatin1(ratio > 1.0 ? resources::LogoImage2x : resources::LogoImage));
+    const QImage logo = resources::ReadPixelMap(
+        QString::fromLatin1(ratio > 1.0 ? resources::LogoImage2x : resources::LogoImage));
     QVERIFY(!logo.isNull());
     QCOMPARE(logo.size(), QSize(352, 200) * qRound(ratio));
     const QImage shown = box->grab().toImage();

@@ -79,7 +79,8 @@ Shot tst_right_to_left::About(Qt::LayoutDirection direction) {
     box->show();
     if (!QTest::qWaitForWindowExposed(box))
         return {};
-    Shot shot{box->grab().toImage(), Places(box), box->findChild<QLabel*>(QStringLiteral("lblClock"))->text()};
+    Shot shot{box->grab().toImage(), Places(box),
+              box->findChild<QLabel*>(QStringLiteral("lblClock"))->text()};
     delete box.data();
     return shot;
 }
@@ -88,16 +89,16 @@ void tst_right_to_left::calculatorWindow_data() {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("readout"); // what the readout shows, or its right end
     QTest::newRow("start") << QStringList{} << "0.";
-    QTest::newRow("negative entry")
-        << QStringList{"Number(2)", "Operator(3)", "Operator(3)", "Number(5)"} << "-5.";
+    QTest::newRow("negative entry") << QStringList{"Number(2)", "Operator(3)", "Operator(3)",
+                                                   "Number(5)"}
+                                    << "-5.";
     QTest::newRow("negative result")
         << QStringList{"Number(2)", "Operator(3)", "Number(7)", "Operator(4)"} << "-5";
     QTest::newRow("decimals") << QStringList{"Number(1)", "Decimal", "Number(5)"} << "1.5";
     // Cut on the left, behind an ellipsis.
     QStringList manyDigits(30, QStringLiteral("Number(9)"));
     manyDigits << QStringLiteral("Number(1)");
-    QTest::newRow("too long for the readout")
-        << manyDigits << QStringLiteral("99991.");
+    QTest::newRow("too long for the readout") << manyDigits << QStringLiteral("99991.");
 }
 
 void tst_right_to_left::calculatorWindow() {
@@ -109,8 +110,7 @@ void tst_right_to_left::calculatorWindow() {
     QVERIFY2(leftToRight.readout.endsWith(readout), qPrintable(leftToRight.readout));
     QCOMPARE(rightToLeft.readout, leftToRight.readout);
     QCOMPARE(rightToLeft.places, leftToRight.places);
-    QVERIFY2(rightToLeft.image == leftToRight.image,
-             "the window looks different right to left");
+    QVERIFY2(rightToLeft.image == leftToRight.image, "the window looks different right to left");
 }
 
 void tst_right_to_left::aboutBox() {

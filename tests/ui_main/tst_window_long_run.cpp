@@ -103,7 +103,8 @@ private:
 std::string LastKeys(const std::vector<Key>& keys) {
     constexpr std::size_t Shown = 40;
     const std::size_t from = keys.size() > Shown ? keys.size() - Shown : 0;
-    std::string text = test_support::KeysText(std::vector<Key>(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end()));
+    std::string text = test_support::KeysText(
+        std::vector<Key>(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end()));
     return from > 0 ? "... " + text : text;
 }
 
@@ -200,7 +201,6 @@ private:
     std::vector<std::pair<QPointer<QAbstractButton>, std::shared_ptr<std::pair<int, int>>>> watched_;
 };
 
-
 // Both windows driven at random, program after program.
 class TwoWindowRun : public QObject {
 public:
@@ -228,13 +228,13 @@ public:
         return fault_;
     }
 
-    int programs = 0;     // programs started
-    int keysActed = 0;    // keys that reached the engine
-    int boxes = 0;        // message boxes answered
-    int thanks = 0;       // of them, thank-you boxes
-    int refused = 0;      // inputs fired at the windows while a box was open
+    int programs = 0;       // programs started
+    int keysActed = 0;      // keys that reached the engine
+    int boxes = 0;          // message boxes answered
+    int thanks = 0;         // of them, thank-you boxes
+    int refused = 0;        // inputs fired at the windows while a box was open
     int racedBehindBox = 0; // delayed clicks let land while a box was open
-    int links = 0;        // links followed
+    int links = 0;          // links followed
 
 private:
     static void DeleteClosedWindows() {
@@ -243,8 +243,7 @@ private:
     static bool Live(const QWidget* window) { return window != nullptr && window->isVisible(); }
 
     std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(random_() % n); }
-    template <std::size_t N>
-    const KeyInput& PickKey(const std::array<KeyInput, N>& keys) {
+    template <std::size_t N> const KeyInput& PickKey(const std::array<KeyInput, N>& keys) {
         int total = 0;
         for (const KeyInput& key : keys)
             total += key.weight;
@@ -261,7 +260,8 @@ private:
         if (!fault_.isEmpty())
             return;
         QStringList last = log_;
-        fault_ = QStringLiteral("random start %1, separator %2, step %3, program %4, keys %5, last inputs [%6]: %7")
+        fault_ = QStringLiteral(
+                     "random start %1, separator %2, step %3, program %4, keys %5, last inputs [%6]: %7")
                      .arg(randomStart_)
                      .arg(QString::fromStdString(test_support::SeparatorName(separator_)))
                      .arg(step_)
@@ -362,7 +362,9 @@ private:
         ++refused;
         const std::uint32_t what = Below(5);
         if (what < 2 && main_) {
-            auto* key = test_support::KeyButton(main_, test_support::AllKeys[Below(static_cast<std::uint32_t>(test_support::AllKeys.size()))]);
+            auto* key = test_support::KeyButton(
+                main_,
+                test_support::AllKeys[Below(static_cast<std::uint32_t>(test_support::AllKeys.size()))]);
             Log(QStringLiteral("behind box: click %1").arg(key->text()));
             QTest::mouseClick(key, Qt::LeftButton);
         } else if (what == 2 && main_) {
@@ -418,8 +420,10 @@ private:
             // One key in four from "/", "0" and "=", for the warnings.
             static constexpr std::array Warners{Key::Divide, Key::Digit0, Key::Equals};
             const Key key = Below(4) == 0 ? Warners[Below(Warners.size())]
-                                          : test_support::AllKeys[Below(static_cast<std::uint32_t>(test_support::AllKeys.size()))];
-            Log(QStringLiteral("click %1").arg(QString::fromStdString(std::string(test_support::Caption(key)))));
+                                          : test_support::AllKeys[Below(static_cast<std::uint32_t>(
+                                                test_support::AllKeys.size()))];
+            Log(QStringLiteral("click %1")
+                    .arg(QString::fromStdString(std::string(test_support::Caption(key)))));
             if (mainLive)
                 Acts(key);
             QTest::mouseClick(test_support::KeyButton(main_, key), Qt::LeftButton);
@@ -443,12 +447,13 @@ private:
             window->activateWindow();
         } else if (what < 92) {
             const KeyInput& key = PickKey(AboutKeys);
-            Log(QStringLiteral("About %1 on %2").arg(QLatin1String(key.name), KeyTarget(about_)->objectName()));
+            Log(QStringLiteral("About %1 on %2")
+                    .arg(QLatin1String(key.name), KeyTarget(about_)->objectName()));
             SendKey(about_, key);
         } else if (what < 98) {
             const std::uint32_t which = Below(40);
-            const char* name = which < 30   ? "lblNotes"
-                               : which < 37 ? "cmdExitAbout"
+            const char* name = which < 30    ? "lblNotes"
+                               : which < 37  ? "cmdExitAbout"
                                : which == 37 ? "lblidSoftwareLink"
                                : which == 38 ? "cmdMfdWeb"
                                              : "cmdMfdEmail";
@@ -546,9 +551,7 @@ class WindowLongRun : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        previousHandler = qInstallMessageHandler(DropSizeHintNotices);
-    }
+    void initTestCase() { previousHandler = qInstallMessageHandler(DropSizeHintNotices); }
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
@@ -575,8 +578,8 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         qInfo("%d steps: %d programs, %d keys on the engine, %d boxes (%d thank-you), %d inputs "
               "behind a box, %d delayed clicks let land behind one, %d links",
-              steps, run.programs, run.keysActed, run.boxes, run.thanks, run.refused,
-              run.racedBehindBox, run.links);
+              steps, run.programs, run.keysActed, run.boxes, run.thanks, run.refused, run.racedBehindBox,
+              run.links);
 
         // The run must reach every path it is there for.
         QVERIFY(run.programs > 2);
@@ -586,8 +589,7 @@ private slots:
 
         // One launch for every link followed, each with one of the three
         // addresses.
-        QTRY_COMPARE_WITH_TIMEOUT(launches.Calls().size(),
-                                  qsizetype{run.links}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(launches.Calls().size(), qsizetype{run.links}, 10000);
         const QStringList targets{QStringLiteral(PUBLISHER_WEB_URL), QStringLiteral(PUBLISHER_MAIL_URL),
                                   QStringLiteral(PARTNER_WEB_URL)};
         for (const QStringList& call : launches.Calls()) {
@@ -634,9 +636,10 @@ private slots:
                 QFAIL(fault->c_str());
             }
             const auto where = [&] {
-                return "random start " + std::to_string(randomStart) + ", click " + std::to_string(click + 1) +
-                       ", separator " + test_support::SeparatorName(separator) + ", keys " +
-                       LastKeys(shadow.Keys()) + ": ";
+                return "random start " + std::to_string(randomStart) + ", click " +
+                       std::to_string(click + 1) + ", separator " +
+                       test_support::SeparatorName(separator) + ", keys " + LastKeys(shadow.Keys()) +
+                       ": ";
             };
 
             answerer.Arm();
@@ -654,30 +657,31 @@ private slots:
             boxes += static_cast<int>(shown.size());
             QVERIFY2(shown.size() == raised.size(),
                      (where() + std::to_string(shown.size()) + " boxes shown, " +
-                      std::to_string(raised.size()) + " warnings raised by the engine").c_str());
+                      std::to_string(raised.size()) + " warnings raised by the engine")
+                         .c_str());
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 QVERIFY2(shown[i].text == raised[i].text && shown[i].title == raised[i].title,
                          (where() + "the box \"" + shown[i].text + "\" / \"" + shown[i].title +
-                          "\" for the warning \"" + raised[i].text + "\" / \"" + raised[i].title +
-                          "\"").c_str());
+                          "\" for the warning \"" + raised[i].text + "\" / \"" + raised[i].title + "\"")
+                             .c_str());
             }
 
             const QString expected = QString::fromStdString(shadow.Engine().State().Readout);
             QVERIFY2(readout->text() == expected,
                      (where() + "the readout shows \"" + readout->text().toStdString() +
-                      "\" instead of \"" + expected.toStdString() + "\"").c_str());
+                      "\" instead of \"" + expected.toStdString() + "\"")
+                         .c_str());
             // A readout too long for the label is cut; its tooltip then
             // carries the whole text, or the start and end of a long one.
             const qsizetype end = ui::ReadoutLabel::ToolTipEnd;
             const QString tip = readout->toolTip();
             const bool tipRight =
-                tip.isEmpty() ||
-                (expected.size() <= ui::ReadoutLabel::ToolTipWhole
-                     ? tip == expected
-                     : tip == expected.left(end) + QChar(0x2026) + expected.right(end));
+                tip.isEmpty() || (expected.size() <= ui::ReadoutLabel::ToolTipWhole
+                                      ? tip == expected
+                                      : tip == expected.left(end) + QChar(0x2026) + expected.right(end));
             QVERIFY2(tipRight,
-                     (where() + "the readout's tooltip is \"" + readout->toolTip().toStdString() +
-                      "\"").c_str());
+                     (where() + "the readout's tooltip is \"" + readout->toolTip().toStdString() + "\"")
+                         .c_str());
         }
 
         // The random start must take the run through the warning boxes too.

@@ -42,13 +42,13 @@ public:
                 return;
             const QPointF middle = QRectF(label->rect()).center();
             const QPointF global = label->mapToGlobal(middle);
-            QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
             QCoreApplication::sendEvent(label, &press);
             if (!label)
                 return;
-            QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
             QCoreApplication::sendEvent(label, &release);
         });
     }

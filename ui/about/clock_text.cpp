@@ -47,8 +47,8 @@ QList<Piece> Pieces(const QString& format) {
 }
 
 bool IsOther(const Piece& piece, QStringView set) {
-    return piece.kind == Piece::Kind::Other
-        && (piece.text.front().isSpace() || set.contains(piece.text.front()));
+    return piece.kind == Piece::Kind::Other &&
+           (piece.text.front().isSpace() || set.contains(piece.text.front()));
 }
 
 // What joins a removed field to the field before it ("HH:mm:ss, t",
@@ -64,8 +64,8 @@ QString ClockTimeFormat(const QString& format) {
     QList<Piece> kept;
     const QList<Piece> pieces = Pieces(format);
     const bool hasAmPm = std::any_of(pieces.begin(), pieces.end(), [](const Piece& piece) {
-        return piece.kind == Piece::Kind::Field
-            && (piece.text.front() == u'a' || piece.text.front() == u'A');
+        return piece.kind == Piece::Kind::Field &&
+               (piece.text.front() == u'a' || piece.text.front() == u'A');
     });
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces.at(i);
@@ -99,8 +99,8 @@ QString ClockTimeFormat(const QString& format) {
 } // namespace
 
 QString ClockFormat(const QLocale& locale) {
-    return locale.dateFormat(QLocale::ShortFormat) + u' '
-        + ClockTimeFormat(locale.timeFormat(QLocale::LongFormat));
+    return locale.dateFormat(QLocale::ShortFormat) + u' ' +
+           ClockTimeFormat(locale.timeFormat(QLocale::LongFormat));
 }
 
 QString ClockText(const QDateTime& when, const QLocale& locale) {

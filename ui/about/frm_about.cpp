@@ -64,8 +64,7 @@ QWidget* MakeLine(const Control& /*control*/, QWidget& window) {
 }
 
 // A label, its text centred at the top of its place and wrapped.
-template <typename Label>
-QWidget* MakeCentredLabel(const Control& control, QWidget& window) {
+template <typename Label> QWidget* MakeCentredLabel(const Control& control, QWidget& window) {
     auto* label = new Label(ToQString(control.caption), &window);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
@@ -133,10 +132,9 @@ QCursor MakeHandCursor() {
 Q_APPLICATION_STATIC(const QCursor, handCursor, MakeHandCursor())
 
 frmAbout::frmAbout()
-    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      launcherPath_(ui::LauncherPath()),
-      clock_(&QDateTime::currentDateTime) {
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      launcherPath_(ui::LauncherPath()), clock_(&QDateTime::currentDateTime) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Laid out as designed on every desktop, right-to-left ones too: fixed
@@ -186,8 +184,8 @@ void frmAbout::BuildControls() {
     lblidSoftwareLink->setCursor(*handCursor);
 
     // Qt keeps each CR LF line end as one paragraph break.
-    Text1->setPlainText(QString::fromUtf8(ui::Disclaimer.data(),
-                                          static_cast<qsizetype>(ui::Disclaimer.size())));
+    Text1->setPlainText(
+        QString::fromUtf8(ui::Disclaimer.data(), static_cast<qsizetype>(ui::Disclaimer.size())));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -241,8 +239,8 @@ void frmAbout::KeepOutOfTaskbar() {
     if (!connection)
         return;
     const auto intern = [connection](const char* name) -> xcb_atom_t {
-        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(
-            connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
         const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
             xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
@@ -251,8 +249,8 @@ void frmAbout::KeepOutOfTaskbar() {
     const xcb_atom_t skipTaskbar = intern("_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(winId()),
-                        state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(winId()), state,
+                        XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
     xcb_flush(connection);
 #endif
 }
@@ -300,8 +298,7 @@ void frmAbout::ShowClock() {
 
 void frmAbout::lblNotes_Click() {
     QMessageBox thanks(QMessageBox::NoIcon, QStringLiteral("Thanks..."),
-                       QStringLiteral("Thank you for downloading your program!"), QMessageBox::Ok,
-                       this);
+                       QStringLiteral("Thank you for downloading your program!"), QMessageBox::Ok, this);
     ui::InputGate::Exec(thanks);
 }
 
@@ -327,9 +324,8 @@ void frmAbout::OpenLink(const QString& target) {
     launcher.setStandardInputFile(QProcess::nullDevice());
     const QString distrust = ui::LauncherDistrust(launcher.program());
     if (!distrust.isEmpty() || !launcher.startDetached()) {
-        const QString why = distrust.isEmpty()
-                                ? QStringLiteral("could not be started.")
-                                : QStringLiteral("was not started: %1.").arg(distrust);
+        const QString why = distrust.isEmpty() ? QStringLiteral("could not be started.")
+                                               : QStringLiteral("was not started: %1.").arg(distrust);
         QMessageBox failed(QMessageBox::Warning, QStringLiteral("Link not opened"),
                            QStringLiteral("The address %1 could not be opened.\n\n"
                                           "The document launcher %2 %3")

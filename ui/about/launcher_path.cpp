@@ -79,10 +79,9 @@ QString ResolveLauncherPath(const QString& configured, const QString& programDir
 }
 
 QString LauncherPath() {
-    return ResolveLauncherPath(QString::fromUtf8(links::LauncherSetting),
-                               QCoreApplication::applicationDirPath(),
-                               QString::fromUtf8(links::BuildLauncherDir),
-                               QString::fromUtf8(links::InstalledLauncherDir));
+    return ResolveLauncherPath(
+        QString::fromUtf8(links::LauncherSetting), QCoreApplication::applicationDirPath(),
+        QString::fromUtf8(links::BuildLauncherDir), QString::fromUtf8(links::InstalledLauncherDir));
 }
 
 // The path is followed one name at a time, the way the kernel does when it
@@ -118,8 +117,8 @@ QString LauncherDistrust(const QString& path) {
         next += '/';
         next += name;
         if (lstat(next.c_str(), &info) != 0) {
-            return QStringLiteral("%1: %2")
-                .arg(Shown(next), QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("%1: %2").arg(Shown(next),
+                                                QString::fromLocal8Bit(std::strerror(errno)));
         }
         if (S_ISLNK(info.st_mode)) {
             if (++links > MaxLinks)

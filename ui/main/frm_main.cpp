@@ -12,8 +12,8 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,9 +59,7 @@ QWidget* MakeReadout(const Control& control, QWidget& window) {
 }
 
 // The partner logo.
-QWidget* MakePicture(const Control& /*control*/, QWidget& window) {
-    return new ui::PictureBox(&window);
-}
+QWidget* MakePicture(const Control& /*control*/, QWidget& window) { return new ui::PictureBox(&window); }
 
 // A plain label, its text centred on one line.
 QWidget* MakeLabel(const Control& control, QWidget& window) {
@@ -137,8 +135,7 @@ frmMain::frmMain()
     // and English captions, and a right-to-left desktop mirrors neither.
     setLayoutDirection(Qt::LeftToRight);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(ToQString(Caption));
     setWindowIcon(ui::CalculatorIcon());
     setFixedSize(ui::Twips::Of(*this).Size(ClientWidth, ClientHeight));

@@ -23,8 +23,7 @@ public:
 } // namespace
 
 PictureBox::PictureBox(QWidget* parent)
-    : QFrame(parent),
-      picture_(resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage))) {
+    : QFrame(parent), picture_(resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage))) {
     InstallAccessible<PictureBox, PictureBoxAccessible>();
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);

@@ -80,7 +80,9 @@ public:
         QAccessibleInterface* readout = parent();
         return readout != nullptr ? readout->window() : nullptr;
     }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(label_.data()); }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(label_.data());
+    }
     QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
@@ -152,8 +154,8 @@ public:
             return Label()->accessibleName().isEmpty() ? Readout() : Label()->accessibleName();
         case QAccessible::Description:
             return Label()->accessibleDescription().isEmpty()
-                ? QStringLiteral("Calculator readout: the number being entered or the result")
-                : Label()->accessibleDescription();
+                       ? QStringLiteral("Calculator readout: the number being entered or the result")
+                       : Label()->accessibleDescription();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -179,8 +181,8 @@ public:
     QString text(int startOffset, int endOffset) const override {
         const QString readout = Readout();
         const qsizetype start = std::clamp<qsizetype>(startOffset, 0, readout.size());
-        const qsizetype end = endOffset < 0 ? readout.size()
-                                            : std::clamp<qsizetype>(endOffset, start, readout.size());
+        const qsizetype end =
+            endOffset < 0 ? readout.size() : std::clamp<qsizetype>(endOffset, start, readout.size());
         return readout.mid(start, end - start);
     }
     int characterCount() const override { return static_cast<int>(Readout().size()); }
@@ -209,7 +211,8 @@ public:
     int offsetAtPoint(const QPoint& point) const override {
         // Only the characters after the ellipsis are on screen.
         const QString readout = Readout();
-        const auto shownFrom = static_cast<int>(readout.size() - RightEnd(readout, Label()->ShownText()).size());
+        const auto shownFrom =
+            static_cast<int>(readout.size() - RightEnd(readout, Label()->ShownText()).size());
         for (int offset = shownFrom; offset < characterCount(); ++offset) {
             if (characterRect(offset).contains(point)) {
                 return offset;
@@ -236,8 +239,8 @@ private:
             return readout;
         }
         qsizetype kept = 0;
-        while (kept < shown.size() && kept < readout.size()
-               && shown.at(shown.size() - 1 - kept) == readout.at(readout.size() - 1 - kept)) {
+        while (kept < shown.size() && kept < readout.size() &&
+               shown.at(shown.size() - 1 - kept) == readout.at(readout.size() - 1 - kept)) {
             ++kept;
         }
         return readout.right(kept);
@@ -296,9 +299,7 @@ void ReadoutLabel::SetReadout(const QString& text) {
     }
 }
 
-QRect ReadoutLabel::TextArea() const {
-    return contentsRect().adjusted(TextPadding, 0, -TextPadding, 0);
-}
+QRect ReadoutLabel::TextArea() const { return contentsRect().adjusted(TextPadding, 0, -TextPadding, 0); }
 
 QString ReadoutLabel::ShownText() const { return shown_; }
 
