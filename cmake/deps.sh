@@ -31,9 +31,9 @@ test_packages=(
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     weston qt6-wayland
     # The real screen reader: Orca, speaking through speech-dispatcher
-    # with the espeak-ng voice (played to ALSA's null device, which needs
+    # with the espeak-ng voice (its sound written to /dev/null, which needs
     # no sound card), keys typed with xdotool (above).
-    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+    orca speech-dispatcher espeak-ng
     # The window-manager tests: the program under xfwm4 (with its settings
     # daemon), openbox and icewm on a private X server, driven and read with
     # xdotool, wmctrl, xprop and xwininfo; and under weston's X11 backend.

@@ -20,6 +20,7 @@ spoken with its text. Each utterance of these steps is printed.
 """
 
 import ctypes
+import fcntl
 import json
 import os
 import pty
@@ -36,7 +37,7 @@ import tty
 # Upper bounds only: every wait ends as soon as what it waits for is there.
 START_TIMEOUT = 90.0
 STEP_TIMEOUT = 30.0
-# How long a run waits for another run's Orca to end (see other_orcas).
+# How long a run waits for another run, or another Orca, to end.
 OTHER_ORCA_TIMEOUT = 150.0
 # The designed focus order, as Orca names the controls; Tab goes the shorter
 # way round to the next key (Orca's naming of each control on the way is
@@ -162,17 +163,38 @@ class OrcaLog:
 
 
 def write_speech_dispatcher_config(folder, log_folder):
-    """speech-dispatcher's configuration: espeak-ng, played to ALSA's null
-    device, so that it speaks without a sound card."""
+    """speech-dispatcher's configuration: espeak-ng, run by speech-dispatcher's
+    generic module for each utterance and writing its sound to /dev/null, so
+    that it speaks without a sound card and without any audio output of
+    speech-dispatcher's own (whose ALSA output, on the null device, crashed
+    the daemon when Orca cut one utterance short for the next)."""
     modules = os.path.join(folder, "modules")
     os.makedirs(modules)
     os.makedirs(log_folder)
-    shutil.copy("/etc/speech-dispatcher/modules/espeak-ng.conf", modules)
+    with open(os.path.join(modules, "espeak-ng-silent.conf"), "w", encoding="utf-8") as conf:
+        conf.write('GenericExecuteSynth "printf %s \\\'$DATA\\\' | espeak-ng -v $VOICE -s $RATE '
+                   '-p $PITCH --stdin -w /dev/null"\n'
+                   'GenericCmdDependency "espeak-ng"\n'
+                   'GenericLanguage "en" "en-us" "utf-8"\n'
+                   'AddVoice "en" "MALE1" "en-us"\n'
+                   'GenericRateAdd 160\nGenericRateMultiply 1\n'
+                   'GenericPitchAdd 50\nGenericPitchMultiply 1\n')
     with open(os.path.join(folder, "speechd.conf"), "w", encoding="utf-8") as conf:
+        # A module opens an audio output when it starts, even one that plays
+        # nothing through it: ALSA's null device, which needs no sound card.
         conf.write(f'LogLevel 3\nLogDir "{log_folder}"\n'
                    'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
-                   'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
-                   'DefaultModule espeak-ng\nDefaultLanguage "en"\n')
+                   'AddModule "espeak-ng-silent" "sd_generic" "espeak-ng-silent.conf"\n'
+                   'DefaultModule espeak-ng-silent\nDefaultLanguage "en"\n')
+
+
+def try_lock(file):
+    """Takes the file's lock if no other process holds it; the lock goes with the process."""
+    try:
+        fcntl.flock(file, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return True
+    except BlockingIOError:
+        return False
 
 
 def other_orcas():
@@ -241,8 +263,8 @@ class Desktop:
 
         orca_settings = os.path.join(self.env["XDG_DATA_HOME"], "orca")
         write_orca_settings(orca_settings)
-        # Orca refuses to start beside another Orca of the same user, in any
-        # session: a second run of this test at the same time waits its turn.
+        # An Orca of this user that is not one of this test's (the user's own
+        # screen reader) is waited for too, and named if it stays.
         wait_for(lambda: not other_orcas(), "another Orca of this user to end",
                  OTHER_ORCA_TIMEOUT, self.processes())
         self.log = OrcaLog(os.path.join(self.folder, "orca-debug.log"))
@@ -429,6 +451,16 @@ def main():
     program = os.path.abspath(sys.argv[1])
     # A test run that is stopped still ends what it started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+
+    # Runs of this test at the same time take turns: Orca refuses to start
+    # beside another Orca of the same user, whatever the session.
+    turn = open(os.path.join(tempfile.gettempdir(), f"calculator-orca-{os.getuid()}.lock"), "w",
+                encoding="utf-8")
+    try:
+        wait_for(lambda: try_lock(turn), "another run of this test to end", OTHER_ORCA_TIMEOUT)
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
 
     folder = tempfile.mkdtemp(prefix="calculator-orca-")
     server = inner = None
