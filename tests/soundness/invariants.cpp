@@ -15,27 +15,10 @@ namespace soundness {
 using test_support::Caption;
 using test_support::Key;
 using test_support::KeysText;
+using test_support::OperatorIndex;
 using test_support::SeparatorName;
 
 namespace {
-
-// The index of an operator key in the Operator array, or -1.
-int OperatorIndex(Key key) {
-    switch (key) {
-    case Key::Divide:
-        return 0;
-    case Key::Add:
-        return 1;
-    case Key::Multiply:
-        return 2;
-    case Key::Subtract:
-        return 3;
-    case Key::Equals:
-        return 4;
-    default:
-        return -1;
-    }
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -5,9 +5,7 @@
 #include <algorithm>
 
 namespace test_support {
-namespace {
 
-// The index of an operator key in the Operator array, or -1.
 int OperatorIndex(Key key) {
     switch (key) {
     case Key::Divide:
@@ -24,6 +22,8 @@ int OperatorIndex(Key key) {
         return -1;
     }
 }
+
+namespace {
 
 int DigitIndex(Key key) {
     const auto index = static_cast<int>(key);

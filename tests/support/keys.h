@@ -47,6 +47,8 @@ inline constexpr std::array AllKeys{
     Key::Subtract, Key::Equals, Key::Percent, Key::Cancel,  Key::CancelEntry,
 };
 
+// The key's place in the Operator array ("/", "+", "X", "-", "="), or -1.
+int OperatorIndex(Key key);
 // The key's caption: "0".."9", ".", "/", "+", "X", "-", "=", "%", "C", "CE".
 std::string_view Caption(Key key);
 // The key whose caption is caption, if there is one.
