@@ -17,7 +17,6 @@ The About box, its clock and a message box are read the same way, and the
 program is ended with its Exit key, which must end it cleanly.
 """
 
-import ctypes
 import os
 import shutil
 import signal
@@ -26,6 +25,8 @@ import sys
 import tempfile
 import time
 import warnings
+
+from desktop_support import Failure, check, die_with_parent, run_in_session_bus
 
 import gi
 
@@ -63,22 +64,6 @@ SPOKEN_KEYS = [
     "Add", "Subtract", "Multiply", "Divide", "Equals", "Decimal point", "Percent",
     "Clear", "Clear entry", "About", "Exit",
 ]
-
-
-def die_with_parent():
-    """Run in a child before it starts: it gets SIGTERM when this script dies,
-    however it dies, so no program or compositor outlives a killed test."""
-    pr_set_pdeathsig = 1
-    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 class Session:
@@ -382,16 +367,9 @@ def main():
     runtime_dir = tempfile.mkdtemp(prefix="calculator-runtime-")
     os.chmod(runtime_dir, 0o700)
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir, CALCULATOR_TEST_RUNTIME_DIR=runtime_dir)
-    inner = None
     try:
-        inner = subprocess.Popen(
-            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), platform, program],
-            env=env, preexec_fn=die_with_parent)
-        return inner.wait()
+        return run_in_session_bus(__file__, [platform, program], env)
     finally:
-        if inner is not None and inner.poll() is None:
-            inner.terminate()
-            inner.wait()
         shutil.rmtree(runtime_dir, ignore_errors=True)
 
 

@@ -6,8 +6,8 @@ Usage: hear_with_orca.py PROGRAM
 Starts, all of its own and in a private temporary folder (home, runtime and
 XDG folders, so that nothing of the user's or of another run is touched): an
 X server (Xvfb -displayfd), a session bus (dbus-run-session, which starts the
-accessibility bus), speech-dispatcher with its espeak-ng voice playing to
-ALSA's null device (no sound card needed), and Orca with its debug log, which
+accessibility bus), speech-dispatcher with espeak-ng writing its sound to
+/dev/null (no sound card needed), and Orca with its debug log, which
 records every utterance as "SPEECH OUTPUT: '...'". Then it runs the program
 and uses it as a blind user would, from the keyboard: Tab to a key (waiting
 each time until Orca has named the key), Space to press it.
@@ -19,7 +19,6 @@ negative entry, CE and C again; and that the message box of 5 / 0 = is
 spoken with its text. Each utterance of these steps is printed.
 """
 
-import ctypes
 import fcntl
 import json
 import os
@@ -33,6 +32,8 @@ import tempfile
 import threading
 import time
 import tty
+
+from desktop_support import Failure, check, die_with_parent, run_in_session_bus
 
 # Upper bounds only: every wait ends as soon as what it waits for is there.
 START_TIMEOUT = 90.0
@@ -56,22 +57,6 @@ KEY_ECHOES = {"tab", "space", "left shift", "shift"}
 
 WINDOW_TITLE = "Quenmoor Calculator"
 DIVIDE_BY_ZERO_TEXT = "Can't divide by zero"
-
-
-def die_with_parent():
-    """Run in a child before it starts: it gets SIGTERM when this script dies,
-    however it dies, so that nothing it started outlives a killed test."""
-    pr_set_pdeathsig = 1
-    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def wait_for(probe, what, timeout, processes=()):
@@ -463,17 +448,13 @@ def main():
         return 1
 
     folder = tempfile.mkdtemp(prefix="calculator-orca-")
-    server = inner = None
+    server = None
     keep = False
     try:
         env = private_environment(folder)
         server, display = start_x_server(env)
         env["DISPLAY"] = display
-        inner = subprocess.Popen(
-            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside-bus",
-             program, folder],
-            env=env, preexec_fn=die_with_parent)
-        status = inner.wait()
+        status = run_in_session_bus(__file__, ["--inside-bus", program, folder], env)
         if status != 0:
             keep = True
             print(f"The logs of Orca and speech-dispatcher are kept in {folder}", file=sys.stderr)
@@ -482,7 +463,6 @@ def main():
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
     finally:
-        stop(inner)
         stop(server)
         if not keep:
             shutil.rmtree(folder, ignore_errors=True)

@@ -32,7 +32,6 @@ size and place; the About box minimised with its title bar comes back on
 top with About; Exit ends the program with status 0.
 """
 
-import ctypes
 import os
 import re
 import shutil
@@ -41,6 +40,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from desktop_support import Failure, check, die_with_parent, run_in_session_bus
 
 START_TIMEOUT = 60.0
 # Upper bounds only: every wait ends as soon as what it waits for is there.
@@ -52,22 +53,6 @@ ABOUT_TITLE = "About Mirefield Software"
 DESIGNED_SIZE = {MAIN_TITLE: (517, 215), ABOUT_TITLE: (313, 260)}
 REFUSED_STATES = ("_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
                   "_NET_WM_STATE_MAXIMIZED_HORZ")
-
-
-def die_with_parent():
-    """Run in a child before it starts: it gets SIGTERM when this script dies,
-    however it dies, so nothing it started outlives a killed test."""
-    pr_set_pdeathsig = 1
-    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 class Programs:
@@ -654,16 +639,9 @@ def main():
         os.makedirs(env[variable], mode=0o700)
     for variable in ("DISPLAY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"):
         env.pop(variable, None)
-    inner = None
     try:
-        inner = subprocess.Popen(
-            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), wm, program],
-            env=env, preexec_fn=die_with_parent)
-        return inner.wait()
+        return run_in_session_bus(__file__, [wm, program], env)
     finally:
-        if inner is not None and inner.poll() is None:
-            inner.terminate()
-            inner.wait()
         shutil.rmtree(folder, ignore_errors=True)
 
 
