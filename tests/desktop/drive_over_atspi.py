@@ -76,6 +76,7 @@ class Session:
         # kinds of events some client has asked for.
         for kind in ("object:text-changed", "object:property-change:accessible-name"):
             self.listener.register(kind)
+        self.env = env
         self.process = subprocess.Popen([program], env=env, preexec_fn=die_with_parent)
         self.app = self.wait_for(self._find_app, "the program on the accessibility bus",
                                  START_TIMEOUT)
@@ -116,6 +117,10 @@ class Session:
             if time.monotonic() > deadline:
                 raise Failure(f"timed out waiting for {what}")
             time.sleep(0.02)
+
+    def key(self, name):
+        """A key pressed on the X server's keyboard."""
+        subprocess.run(["xdotool", "key", name], env=self.env, check=True, timeout=STEP_TIMEOUT)
 
     def stop(self):
         if self.process.poll() is None:
@@ -213,13 +218,30 @@ def check_readout(session, window):
     return readout, keys
 
 
-def check_message_box(session, readout, keys):
-    """Division by zero: the warning is read as it shows, and OK closes it."""
+def focused(node):
+    return node.get_state_set().contains(Atspi.StateType.FOCUSED)
+
+
+def check_message_box(session, platform, window, readout, keys):
+    """Division by zero: the warning is read as it shows, and OK closes it.
+    On X, with no window manager, = and OK are pressed with the keyboard
+    (Space on the focused key, the window given the keyboard as a click on
+    it gives it), and once the box is closed the = key has the focus again,
+    in the active calculator window. The headless compositor has no
+    keyboard, so no window there is ever active."""
     for name, expected in (("Clear", "0."), ("Eight", "8."), ("Divide", "8."), ("Zero", "0.")):
         press(keys[name])
         session.wait_for(lambda: text_of(readout) == expected,
                          f"the readout {expected!r} after {name}")
-    press(keys["Equals"])
+    if platform == "x11":
+        subprocess.run(["xdotool", "search", "--sync", "--name", "^Quenmoor Calculator$",
+                        "windowfocus", "--sync"], env=session.env, check=True,
+                       timeout=STEP_TIMEOUT, stdout=subprocess.DEVNULL)
+        check(Atspi.Component.grab_focus(keys["Equals"]), "the = key refused the focus")
+        session.wait_for(lambda: focused(keys["Equals"]), "the = key to have the focus")
+        session.key("space")
+    else:
+        press(keys["Equals"])
     def message_box():
         return find(session.app, lambda node: node.get_role() == Atspi.Role.ALERT)
     box = session.wait_for(message_box, "the division-by-zero message box (an alert)")
@@ -230,8 +252,16 @@ def check_message_box(session, readout, keys):
     print(f"  message box {box.get_name()!r}: {message.get_name()!r}")
     ok = find(box, named("OK", Atspi.Role.PUSH_BUTTON))
     check(ok is not None, "the message box has no OK button")
-    press(ok)
+    if platform == "x11":
+        session.wait_for(lambda: focused(ok), "the OK button to have the focus")
+        session.key("space")
+    else:
+        press(ok)
     session.wait_for(lambda: message_box() is None, "the message box to close")
+    if platform == "x11":
+        session.wait_for(lambda: focused(keys["Equals"]) and window.get_state_set().contains(
+            Atspi.StateType.ACTIVE), "the = key to have the focus again once the box closed")
+        print("  the box closed, the = key has the focus again")
     press(keys["Clear"])
     session.wait_for(lambda: text_of(readout) == "0.", "the readout '0.' after Clear")
 
@@ -328,7 +358,7 @@ def drive(platform, program, runtime_dir):
         session = Session(program, env)
         window = window_titled(session, "Quenmoor Calculator")
         readout, keys = check_readout(session, window)
-        check_message_box(session, readout, keys)
+        check_message_box(session, platform, window, readout, keys)
         check_about_box(session, keys)
         press(keys["Exit"])
         try:

@@ -62,6 +62,8 @@ private slots:
     void calculationWithClicks_data();
     void calculationWithClicks();
     void divisionByZeroShowsWarning();
+    void focusBackAfterWarning_data();
+    void focusBackAfterWarning();
     void exitAndCloseBoxCloseWindow_data();
     void exitAndCloseBoxCloseWindow();
     void commaLocaleEndToEnd();
@@ -542,6 +544,32 @@ void FrmMainTest::divisionByZeroShowsWarning() {
     QCOMPARE(Readout()->text(), QStringLiteral("5."));
     Click(QStringLiteral("C 2"));
     QCOMPARE(Readout()->text(), QStringLiteral("2."));
+}
+
+// Once the warning is answered, the key that opened it has the focus
+// again, in the active window, whether it was pressed from the keyboard or
+// clicked.
+void FrmMainTest::focusBackAfterWarning_data() {
+    QTest::addColumn<bool>("keyboard"); // Space on the focused key, else a click
+    QTest::newRow("Space on =") << true;
+    QTest::newRow("click on =") << false;
+}
+
+void FrmMainTest::focusBackAfterWarning() {
+    QFETCH(bool, keyboard);
+    Click(QStringLiteral("5 / 0"));
+    auto* equals = Control<QPushButton>(ControlOf(QStringLiteral("=")));
+    QVERIFY(equals != nullptr);
+    test_support::MessageBoxCloser closer;
+    if (keyboard) {
+        equals->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(equals, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(equals, Qt::LeftButton);
+    }
+    QCOMPARE(closer.Seen().size(), 1);
+    QTRY_VERIFY(window_->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), equals);
 }
 
 void FrmMainTest::exitAndCloseBoxCloseWindow_data() {
