@@ -107,7 +107,7 @@ void Unroll(QWidget* window) {
     const xcb_atom_t shaded = intern("_NET_WM_STATE_SHADED");
     if (!tree || state == XCB_ATOM_NONE || shaded == XCB_ATOM_NONE)
         return;
-    constexpr std::uint32_t Remove = 0;            // _NET_WM_STATE_REMOVE
+    constexpr std::uint32_t Remove = 0;          // _NET_WM_STATE_REMOVE
     constexpr std::uint32_t FromApplication = 1; // the source: a program, not a pager
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
