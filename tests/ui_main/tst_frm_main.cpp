@@ -64,6 +64,7 @@ private slots:
     void divisionByZeroShowsWarning();
     void focusBackAfterWarning_data();
     void focusBackAfterWarning();
+    void focusBackInAboutBoxAfterThanks();
     void exitAndCloseBoxCloseWindow_data();
     void exitAndCloseBoxCloseWindow();
     void commaLocaleEndToEnd();
@@ -570,6 +571,28 @@ void FrmMainTest::focusBackAfterWarning() {
     QCOMPARE(closer.Seen().size(), 1);
     QTRY_VERIFY(window_->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), equals);
+}
+
+// The same in the About box opened from here: after the thank-you message,
+// the box is active again with the focus on the button that had it.
+void FrmMainTest::focusBackInAboutBoxAfterThanks() {
+    QTest::mouseClick(Control(QStringLiteral("cmdAbout")), Qt::LeftButton);
+    QWidget* about = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<frmAbout*>(widget))
+            about = widget;
+    }
+    QVERIFY(about != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* web = about->findChild<QPushButton*>(QStringLiteral("cmdMfdWeb"));
+    QVERIFY(web != nullptr);
+    QCOMPARE(QApplication::focusWidget(), web);
+    test_support::MessageBoxCloser closer;
+    QTest::mouseClick(about->findChild<QWidget*>(QStringLiteral("lblNotes")), Qt::LeftButton);
+    QCOMPARE(closer.Seen().size(), 1);
+    QTRY_VERIFY(about->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), web);
 }
 
 void FrmMainTest::exitAndCloseBoxCloseWindow_data() {
