@@ -52,11 +52,9 @@ done
 # of the Depends (their folders, as the packages installed here list them,
 # under the system's font rules), fontconfig must give a proportional font
 # for it, not a monospaced one (spacing 100) or a dual-width one (90).
-font_dirs=()
-for package in $(grep -Eo '(^|, )fonts-[a-z0-9.+-]+' <<<"$depends" | sed 's/^, //'); do
-    while IFS= read -r dir; do font_dirs+=("$dir"); done < <(
-        dpkg-query -L "$package" | grep -E '\.(ttf|otf)$' | xargs -r -n1 dirname | sort -u)
-done
+mapfile -t font_packages < <(grep -Eo '(^|, )fonts-[a-z0-9.+-]+' <<<"$depends" | sed 's/^, //')
+mapfile -t font_dirs < <(for package in "${font_packages[@]}"; do dpkg-query -L "$package"; done |
+    grep -E '\.(ttf|otf)$' | xargs -r -n1 dirname | sort -u)
 {
     echo '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd"><fontconfig>'
     printf '<dir>%s</dir>\n' "${font_dirs[@]}"
