@@ -56,8 +56,9 @@ constexpr FontSpec LinkFont{"MS Sans Serif", 8.25, false, true};
 
 // How the box draws each kind of control.
 
-// A plain frame as screen readers see it: a separator when it is drawn as a
-// line, otherwise a border, as Qt has it.
+// Every plain frame of the program (the box's lines are its only ones) as
+// screen readers see it: a separator when it is drawn as a line, otherwise
+// a border, as Qt publishes every plain frame.
 class FrameAccessible : public QAccessibleWidget {
 public:
     explicit FrameAccessible(QFrame* frame) : QAccessibleWidget(frame, QAccessible::Border) {}
