@@ -134,7 +134,7 @@ void tst_one_at_a_time::exitAnimatedBehindBox() {
             Click(QString::fromLatin1(digit));
     }
     auto* exit = ui::Child<QPushButton>(*window, exitName);
-    QWidget* opener = ui::Child<QWidget>(*window, opensBox);
+    auto* opener = ui::Child<QWidget>(*window, opensBox);
     const QSignalSpy exitClicks(exit, &QAbstractButton::clicked);
     QTest::keyClick(window.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(exit->isDown());
