@@ -59,22 +59,6 @@ using test_support::Key;
 using test_support::MessageBoxAnswerer;
 using test_support::SeenBox;
 
-// What was wrong with the boxes an answerer saw and the windows it closed,
-// beyond what they showed; empty when nothing was.
-QString BoxFault(const MessageBoxAnswerer& answerer, const QList<SeenBox>& seen) {
-    if (!answerer.OtherModalWindows().isEmpty()) {
-        return QStringLiteral("a modal window that is no message box opened: ") +
-               answerer.OtherModalWindows().join(QStringLiteral(", "));
-    }
-    if (answerer.DeletedWhileOpen() > 0)
-        return QStringLiteral("a box was deleted while it was open");
-    for (const SeenBox& box : seen) {
-        if (box.buttonCount != 1 || !box.okPresent)
-            return QStringLiteral("the box \"%1\" has not a single OK button").arg(box.text);
-    }
-    return {};
-}
-
 // The last keys of a run, for messages.
 std::string LastKeys(const std::vector<Key>& keys) {
     constexpr std::size_t Shown = 40;
@@ -95,9 +79,7 @@ void DropSizeHintNotices(QtMsgType type, const QMessageLogContext& context, cons
     previousHandler(type, context, text);
 }
 
-// ---- The run through both windows.
-
-// A message box as the run saw it, or as it expects it.
+// A message box as a run saw it, or as it expects it.
 struct Box {
     QString title;
     QString text;
@@ -115,6 +97,13 @@ QString Describe(const std::vector<Box>& boxes) {
     return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
 }
 
+std::vector<Box> Boxes(const QList<SeenBox>& seen) {
+    std::vector<Box> boxes;
+    for (const SeenBox& box : seen)
+        boxes.push_back({box.title, box.text, box.icon});
+    return boxes;
+}
+
 Box WarningBox(const test_support::Warning& warning) {
     return {QString::fromStdString(warning.title), QString::fromStdString(warning.text),
             QMessageBox::Warning};
@@ -122,6 +111,24 @@ Box WarningBox(const test_support::Warning& warning) {
 
 const Box ThanksBox{QStringLiteral("Thanks..."),
                     QStringLiteral("Thank you for downloading your program!"), QMessageBox::NoIcon};
+
+// What was wrong with the boxes an answerer saw and the windows it closed,
+// beyond what they showed; empty when nothing was.
+QString BoxFault(const MessageBoxAnswerer& answerer, const QList<SeenBox>& seen) {
+    if (!answerer.OtherModalWindows().isEmpty()) {
+        return QStringLiteral("a modal window that is no message box opened: ") +
+               answerer.OtherModalWindows().join(QStringLiteral(", "));
+    }
+    if (answerer.DeletedWhileOpen() > 0)
+        return QStringLiteral("a box was deleted while it was open");
+    for (const SeenBox& box : seen) {
+        if (box.buttonCount != 1 || !box.okPresent)
+            return QStringLiteral("the box \"%1\" has not a single OK button").arg(box.text);
+    }
+    return {};
+}
+
+// ---- The run through both windows.
 
 // A key with its modifiers and a weight: how often the run sends it.
 struct KeyInput {
@@ -418,7 +425,6 @@ private:
     // A few inputs with no wait between them, then the events they left.
     void Step() {
         expected_.clear();
-        answered_.clear();
         for (std::uint32_t inputs = 1 + Below(4); inputs > 0 && main_; --inputs)
             SendOne();
         QCoreApplication::processEvents();
@@ -429,13 +435,12 @@ private:
     void Check() {
         const QList<SeenBox> seen = answerer_.TakeSeen();
         boxes += static_cast<int>(seen.size());
-        for (const SeenBox& box : seen)
-            answered_.push_back({box.title, box.text, box.icon});
+        const std::vector<Box> answered = Boxes(seen);
         if (const QString fault = BoxFault(answerer_, seen); !fault.isEmpty())
             Fault(fault);
-        if (answered_ != expected_) {
+        if (answered != expected_) {
             Fault(QStringLiteral("boxes shown: %1; boxes the inputs call for: %2")
-                      .arg(Describe(answered_), Describe(expected_)));
+                      .arg(Describe(answered), Describe(expected_)));
         }
         if (QApplication::activeModalWidget() != nullptr)
             Fault(QStringLiteral("a box is still open"));
@@ -478,7 +483,6 @@ private:
 
     MessageBoxAnswerer answerer_{[this] { WhileBoxOpen(); }};
     std::vector<Box> expected_;
-    std::vector<Box> answered_;
     QStringList log_;
     int step_ = 0;
     QString fault_;
@@ -599,9 +603,7 @@ private slots:
                      (where() + "a box is still open").c_str());
             QVERIFY2(window && window->isVisible(), (where() + "the window is gone").c_str());
 
-            std::vector<Box> shown;
-            for (const SeenBox& box : seen)
-                shown.push_back({box.title, box.text, box.icon});
+            const std::vector<Box> shown = Boxes(seen);
             std::vector<Box> raised;
             for (const test_support::Warning& warning : shadow.LastWarnings())
                 raised.push_back(WarningBox(warning));
