@@ -89,7 +89,11 @@ private:
         auto* box = qobject_cast<QMessageBox*>(window.data());
         if (box == nullptr) {
             ++deletedWhileOpen_;
-        } else if (QAbstractButton* ok = box->button(QMessageBox::Ok); ok != nullptr) {
+            return;
+        }
+        if (!box->isVisible()) // closed while it was being answered
+            return;
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok); ok != nullptr) {
             QTest::mouseClick(ok, Qt::LeftButton);
         } else {
             box->reject();
