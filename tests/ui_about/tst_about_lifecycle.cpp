@@ -62,9 +62,6 @@ private:
     frmAbout* ClickAbout() const {
         return test_support::ClickAbout(*main_, QStringLiteral(RECORD_ARGS_PROGRAM));
     }
-    static QPushButton* Button(const QWidget* window, const char* name) {
-        return ui::Child<QPushButton>(*window, QString::fromUtf8(name));
-    }
     QString Readout() const { return ui::Child<QLabel>(*main_, QStringLiteral("Readout"))->text(); }
 
     QPointer<frmMain> main_;
@@ -95,7 +92,7 @@ void tst_about_lifecycle::aboutOpensModelessBox() {
 
     // The calculator still takes its keys while the box is open.
     const QString before = Readout();
-    QTest::mouseClick(Button(main_, "Number(7)"), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QPushButton>(*main_, "Number(7)"), Qt::LeftButton);
     QVERIFY(Readout() != before);
     QVERIFY(Readout().startsWith(u'7'));
     QVERIFY(box->isVisible());
@@ -110,7 +107,7 @@ void tst_about_lifecycle::secondClickOnlyRaises() {
     auto* text = ui::Child<QPlainTextEdit>(*box, QStringLiteral("Text1"));
     text->setPlainText(QStringLiteral("typed"));
 
-    QTest::mouseClick(Button(main_, "cmdAbout"), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
     QCOMPARE(ShownAboutBoxes().size(), 1);
     QCOMPARE(ShownAboutBoxes().front(), box.data());
     QCOMPARE(text->toPlainText(), QStringLiteral("typed"));
@@ -135,7 +132,7 @@ void tst_about_lifecycle::secondAboutRestoresMinimisedBox() {
     if (accessKey) {
         QTest::keyClick(main_, Qt::Key_A, Qt::AltModifier);
     } else {
-        QTest::mouseClick(Button(main_, "cmdAbout"), Qt::LeftButton);
+        QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
     }
     QCOMPARE(ShownAboutBoxes().size(), 1);
     QCOMPARE(ShownAboutBoxes().front(), box.data());
@@ -185,7 +182,7 @@ void tst_about_lifecycle::exitOfBoxUnloadsBoxAlone() {
     if (closeBox) {
         QVERIFY(ClickCloseBox(*box));
     } else {
-        QTest::mouseClick(Button(box, "cmdExitAbout"), Qt::LeftButton);
+        QTest::mouseClick(ui::Child<QPushButton>(*box, "cmdExitAbout"), Qt::LeftButton);
     }
     DeleteClosedWindows();
     QVERIFY(box.isNull());
@@ -196,7 +193,7 @@ void tst_about_lifecycle::reopenedBoxIsLoadedAfresh() {
     QPointer<frmAbout> first = ClickAbout();
     QVERIFY(first);
     ui::Child<QPlainTextEdit>(*first, QStringLiteral("Text1"))->setPlainText(QStringLiteral("typed"));
-    QTest::mouseClick(Button(first, "cmdExitAbout"), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QPushButton>(*first, "cmdExitAbout"), Qt::LeftButton);
     DeleteClosedWindows();
     QVERIFY(first.isNull());
 
@@ -228,7 +225,7 @@ void tst_about_lifecycle::reopenedBoxSharesItsPictures() {
     QPointer<frmAbout> first = ClickAbout();
     QVERIFY(first);
     const Pictures before = pictures(first, link(first));
-    QTest::mouseClick(Button(first, "cmdExitAbout"), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QPushButton>(*first, "cmdExitAbout"), Qt::LeftButton);
     DeleteClosedWindows();
     QVERIFY(first.isNull());
 
@@ -259,7 +256,7 @@ void tst_about_lifecycle::mainExitClosesBoth() {
     main_->activateWindow();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main_.data(), 2000);
     if (key == 0) {
-        QTest::mouseClick(Button(main_, "cmdExit"), Qt::LeftButton);
+        QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdExit"), Qt::LeftButton);
     } else {
         QTest::keyClick(main_.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
@@ -314,14 +311,14 @@ void tst_about_lifecycle::linkEndsProgram() {
 
 void tst_about_lifecycle::launcherMissingKeepsCalculation() {
     for (const char* key : {"Number(1)", "Number(2)", "Operator(1)", "Number(3)"})
-        QTest::mouseClick(Button(main_, key), Qt::LeftButton);
+        QTest::mouseClick(ui::Child<QPushButton>(*main_, key), Qt::LeftButton);
     const QString readout = Readout();
 
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
     box->SetLauncherPath(launches_->Path() + QStringLiteral("/no-such-launcher"));
     const test_support::MessageBoxAnswerer answerer;
-    QTest::mouseClick(Button(box, "cmdMfdWeb"), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QPushButton>(*box, "cmdMfdWeb"), Qt::LeftButton);
     QCOMPARE(answerer.Seen().size(), 1);
     const QString warning = answerer.Seen().front().text;
     QVERIFY2(warning.contains(QStringLiteral(PUBLISHER_WEB_URL)), qPrintable(warning));
@@ -330,7 +327,7 @@ void tst_about_lifecycle::launcherMissingKeepsCalculation() {
     QVERIFY(!box.isNull() && box->isVisible());
     QVERIFY(main_ && main_->isVisible());
     QCOMPARE(Readout(), readout);
-    QTest::mouseClick(Button(main_, "Operator(4)"), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QPushButton>(*main_, "Operator(4)"), Qt::LeftButton);
     QCOMPARE(Readout(), QStringLiteral("15"));
 }
 
