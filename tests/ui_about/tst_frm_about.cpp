@@ -11,12 +11,12 @@
 #include "ui/about/frm_about.h"
 #include "ui/about/launcher_path.h"
 #include "ui/fonts.h"
+#include "ui/form.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QBitmap>
-#include <QCloseEvent>
 #include <QFile>
 #include <QFontInfo>
 #include <QFrame>
@@ -55,7 +55,7 @@ const QStringList DisclaimerLines = {
     QStringLiteral("our service."),
 };
 
-using test_support::MessageBoxCloser;
+using test_support::MessageBoxAnswerer;
 using test_support::SeenBox;
 
 } // namespace
@@ -111,7 +111,7 @@ private:
     void VerifyLaunches(const QSignalSpy& linked, const QString& startedTarget) const;
     static void VerifyClockShows(const QString& shown, const QDateTime& when, const QLocale& locale);
     template <typename Widget> Widget* Control(const char* name) {
-        return test_support::Control<Widget>(about_, QString::fromUtf8(name));
+        return ui::Child<Widget>(*about_, QString::fromUtf8(name));
     }
     QList<QStringList> Calls() const { return launches_->Calls(); }
 
@@ -432,7 +432,7 @@ void tst_frm_about::VerifyClockShows(const QString& shown, const QDateTime& when
 void tst_frm_about::clockRepaintsOnlyOnChange() {
     OpenBox();
     auto* clock = Control<QLabel>("lblClock");
-    about_->findChild<QTimer*>(QStringLiteral("TimerClock"))->stop();
+    Control<QTimer>("TimerClock")->stop();
 
     class PaintCounter : public QObject {
     public:
@@ -459,7 +459,7 @@ void tst_frm_about::clockRepaintsOnlyOnChange() {
 
 void tst_frm_about::thankYouEveryTime() {
     OpenBox();
-    MessageBoxCloser closer;
+    MessageBoxAnswerer closer;
     auto* notes = Control<QLabel>("lblNotes");
     for (int click = 1; click <= 3; ++click) {
         QTest::mouseClick(notes, Qt::LeftButton);
@@ -550,7 +550,7 @@ void tst_frm_about::escapeDoesNothing() {
     const QString text = Control<QPlainTextEdit>("Text1")->toPlainText();
     QTest::keyClick(target, Qt::Key_Escape);
     QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test_support::DeleteClosedWindows();
     QVERIFY(about_);
     QVERIFY(about_->isVisible());
     QCOMPARE(QApplication::focusWidget(), target);
@@ -579,10 +579,7 @@ void tst_frm_about::accessKeys() {
 void tst_frm_about::closeBoxCloses() {
     OpenBox();
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
-    // What the window system sends when the close box is clicked.
-    QCloseEvent close;
-    QCoreApplication::sendEvent(about_->windowHandle(), &close);
-    QVERIFY(close.isAccepted());
+    QVERIFY(test_support::ClickCloseBox(*about_));
     QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
     QCOMPARE(linked.size(), 0);
     QVERIFY(Calls().isEmpty());
@@ -618,7 +615,7 @@ void tst_frm_about::screenReaderPress() {
     QFETCH(QString, control);
     QFETCH(QString, target);
     OpenBox();
-    MessageBoxCloser closer;
+    MessageBoxAnswerer closer;
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
     QAccessibleInterface* pressed =
         QAccessible::queryAccessibleInterface(Control<QWidget>(control.toUtf8().constData()));
@@ -752,7 +749,7 @@ void tst_frm_about::launcherNotStarted() {
     OpenBox();
     about_->SetLauncherPath(path);
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
-    MessageBoxCloser closer;
+    MessageBoxAnswerer closer;
 
     QTest::mouseClick(Control<QWidget>("cmdMfdWeb"), Qt::LeftButton);
     QCOMPARE(closer.Seen().size(), 1);
@@ -762,7 +759,7 @@ void tst_frm_about::launcherNotStarted() {
     QVERIFY2(box.text.contains(reason), qPrintable(box.text));
     QCOMPARE(box.buttonCount, 1);
 
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test_support::DeleteClosedWindows();
     QVERIFY(about_ && about_->isVisible());
     QCOMPARE(linked.size(), 0);
     QVERIFY(Calls().isEmpty());
