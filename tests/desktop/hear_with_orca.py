@@ -92,7 +92,12 @@ class OrcaLog:
     terminal: the log goes to a pseudo-terminal in raw mode, whose other end
     is read here line by line (and copied to a file for a failed run)."""
 
-    UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+    # An utterance, with its voice (None for the review's lines).
+    UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\}|None)?\s*$")
+    # What the braille display shows, written with or without a display.
+    BRAILLE = re.compile(r"BRAILLE LINE:  '(.*)'\s*$")
+    # How many lines Orca's flat review found in the window it reviews.
+    REVIEW_LINES = re.compile(r"FLAT REVIEW: Zones clustered into (\d+) lines")
 
     def __init__(self, copy_path):
         self.master, self.slave = pty.openpty()
@@ -100,6 +105,9 @@ class OrcaLog:
         self.path = os.ttyname(self.slave)
         self.lines = 0
         self.utterances = []
+        self.braille = []
+        # For each review: where its speech begins, and its number of lines.
+        self.reviews = []
         self.spoken_by_server = 0
         self._lock = threading.Lock()
         self._copy = open(copy_path, "w", encoding="utf-8")
@@ -125,6 +133,12 @@ class OrcaLog:
                     match = self.UTTERANCE.search(line)
                     if match:
                         self.utterances.append(match.group(1))
+                    match = self.REVIEW_LINES.search(line)
+                    if match:
+                        self.reviews.append((len(self.utterances), int(match.group(1))))
+                    match = self.BRAILLE.search(line)
+                    if match:
+                        self.braille.append(match.group(1))
                     if "SPEECH DISPATCHER: Speaking" in line:
                         self.spoken_by_server += 1
             self._copy.flush()
@@ -136,6 +150,22 @@ class OrcaLog:
     def count(self):
         with self._lock:
             return len(self.utterances)
+
+    def brailled(self, start=0):
+        with self._lock:
+            return list(self.braille[start:])
+
+    def reviewed(self, start=0):
+        with self._lock:
+            return list(self.reviews[start:])
+
+    def review_count(self):
+        with self._lock:
+            return len(self.reviews)
+
+    def braille_count(self):
+        with self._lock:
+            return len(self.braille)
 
     def close(self):
         for fd in (self.slave, self.master):
@@ -191,13 +221,15 @@ def other_orcas():
 
 def write_orca_settings(folder):
     """Orca's settings, so that it starts as a configured screen reader:
-    speech through speech-dispatcher, key echo on, no braille, no sounds."""
+    speech through speech-dispatcher, key echo on, braille on (with no display
+    attached, Orca still writes each braille line to its debug log), no
+    sounds."""
     general = {
         "firstStart": False,
         "enableSpeech": True,
         "speechServerFactory": "speechdispatcherfactory",
         "enableKeyEcho": True,
-        "enableBraille": False,
+        "enableBraille": True,
         "enableSound": False,
     }
     os.makedirs(folder, exist_ok=True)
@@ -220,6 +252,7 @@ class Desktop:
         self.speechd = self.orca = self.program = None
         self.log = None
         self.program_path = program
+        self.window = None
         # Where the focus is, as an index of FOCUS_ORDER.
         self.focus = 0
 
@@ -264,16 +297,21 @@ class Desktop:
         first = self.log.count()
         self.program = subprocess.Popen([self.program_path], env=app_env,
                                         preexec_fn=die_with_parent)
-        window = subprocess.run(
+        self.window = subprocess.run(
             ["xdotool", "search", "--sync", "--onlyvisible", "--name", WINDOW_TITLE],
             env=self.env, capture_output=True, text=True, timeout=START_TIMEOUT, check=True
         ).stdout.split()[0]
-        # No window manager: the keyboard goes where the focus is set.
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env,
-                       timeout=STEP_TIMEOUT, check=True)
+        self.focus_window()
         # The focus starts on the first key of the focus order.
         wait_for(lambda: "Zero push button." in self.log.said(first),
                  "Orca to name the key that has the focus", START_TIMEOUT, self.processes())
+
+    def focus_window(self):
+        """Gives the calculator window the keyboard: with no window manager,
+        the keyboard goes where the focus is set, and nothing gives it back
+        to the window when a box of it closes."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
+                       timeout=STEP_TIMEOUT, check=True)
 
     def stop(self):
         for process in (self.program, self.orca, self.speechd):
@@ -305,14 +343,36 @@ class Desktop:
                   f"not {FOCUS_ORDER[expected]!r}")
             self.focus = expected
 
+    def review(self):
+        """Orca's flat review of the window with the focus, read from its top
+        line to its bottom one (KP_Add twice, without NumLock: the review's
+        say-all); returns what Orca speaks of each line."""
+        start = self.log.review_count()
+        # The two presses count as one double press (within Orca's
+        # double-click time).
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "150", "KP_Add", "KP_Add"],
+                       env=self.env, timeout=STEP_TIMEOUT, check=True)
+        first, lines = wait_for(lambda: self.log.reviewed(start), "Orca's flat review of the window",
+                                STEP_TIMEOUT, self.processes())[0]
+        return self.wait_said(first, lambda said: len(said) >= lines and said[:lines],
+                              f"Orca to read the {lines} lines of its flat review")
+
+    def wait_brailled(self, start, probe, what):
+        return wait_for(lambda: probe(self.log.brailled(start)), what, STEP_TIMEOUT,
+                        self.processes())
+
     def press(self, readout):
         """Space on the focused key, and Orca's speech until it has spoken
-        the readout."""
+        the readout and its braille line until it has shown it; returns
+        where the key's speech and braille begin in the log."""
         start = self.log.count()
+        braille_start = self.log.braille_count()
         self.key("space")
         self.wait_said(start, lambda said: any(speaks_readout(s, readout) for s in said),
                        f"Orca to speak the readout {readout!r}")
-        return start
+        self.wait_brailled(braille_start, lambda lines: readout in lines,
+                           f"Orca's braille line to show the readout {readout!r}")
+        return start, braille_start
 
 
 def speaks_readout(utterance, readout):
@@ -337,14 +397,18 @@ def hear(desktop):
         marks.append((name, readout, desktop.press(readout)))
     # The focus moves on, so that Orca has had its say on the last step.
     desktop.tab_to("Nine")
-    for index, (name, readout, start) in enumerate(marks):
-        end = marks[index + 1][2] if index + 1 < len(marks) else desktop.log.count()
+    for index, (name, readout, (start, braille_start)) in enumerate(marks):
+        end = marks[index + 1][2][0] if index + 1 < len(marks) else desktop.log.count()
         said = desktop.log.said(start)[:end - start]
         # What follows the Space: its echo, the readout, then the focus
         # utterances of the Tabs to the next key.
         numbers = [s for s in said if speaks_readout(s, readout)]
         check(len(numbers) == 1, f"after {name}, Orca spoke the readout {len(numbers)} times: {said}")
-        print(f"  {name:13} Space -> Orca: {said[:said.index(numbers[0]) + 1]}")
+        # The braille line shows the readout as it reads (press() waited
+        # for it), before the Tabs to the next key.
+        brailled = desktop.log.brailled(braille_start)
+        shown = brailled[:brailled.index(readout) + 1]
+        print(f"  {name:13} Space -> Orca: {said[:said.index(numbers[0]) + 1]}, braille: {shown}")
 
     # Division by zero: the message box is spoken with its text, and its
     # OK button (which has the focus) closes it.
@@ -353,18 +417,43 @@ def hear(desktop):
         desktop.press(readout)
     desktop.tab_to("Equals")
     start = desktop.log.count()
+    braille_start = desktop.log.braille_count()
     desktop.key("space")
     said = desktop.wait_said(start, lambda said: any("OK push button" in s for s in said) and said,
                              "Orca to read the message box up to its OK button")
     check(any(DIVIDE_BY_ZERO_TEXT.lower() in s.lower() for s in said),
           f"Orca did not read the message box's text: {said}")
-    print(f"  {'Equals':13} Space -> Orca: {said}")
-    # Closed, the box leaves the readout as it was, which is spoken.
+    brailled = desktop.wait_brailled(
+        braille_start, lambda lines: [line for line in lines if DIVIDE_BY_ZERO_TEXT in line],
+        "Orca's braille line to show the message box's text")
+    print(f"  {'Equals':13} Space -> Orca: {said}, braille: {brailled}")
+    # Closed, the box leaves the readout as it was, which is spoken and brailled.
     start = desktop.log.count()
+    braille_start = desktop.log.braille_count()
     desktop.key("space")
     said = desktop.wait_said(start, lambda said: any(speaks_readout(s, "5.") for s in said) and said,
                              "Orca to speak the readout once the box has closed")
-    print(f"  {'OK':13} Space -> Orca: {said}")
+    desktop.wait_brailled(braille_start, lambda lines: "5." in lines,
+                          "Orca's braille line to show the readout once the box has closed")
+    print(f"  {'OK':13} Space -> Orca: {said}, braille: {desktop.log.brailled(braille_start)}")
+
+    # Orca's flat review of the calculator window (from a key it has named:
+    # it reviews the window of what it knows has the focus) finds the
+    # readout once.
+    start = desktop.log.count()
+    desktop.focus_window()
+    desktop.wait_said(start, lambda said: "Equals push button." in said,
+                      "Orca to name the key that has the focus again")
+    lines = desktop.review()
+    print(f"  flat review of the calculator: {lines}")
+    found = [word for line in lines for word in line.split() if word.rstrip(".") == "5"]
+    check(len(found) == 1, f"Orca's flat review read the readout {len(found)} times: {lines}")
+
+    # And of the About box (Alt+A).
+    start = desktop.log.count()
+    desktop.key("alt+a")
+    desktop.wait_said(start, lambda said: any("About" in s for s in said), "Orca to name the About box")
+    print(f"  flat review of the About box: {desktop.review()}")
     check(desktop.log.spoken_by_server > 0, "Orca never handed speech to speech-dispatcher")
 
 
