@@ -7,16 +7,22 @@ Starts, all of its own and in a private temporary folder (home, runtime and
 XDG folders, so that nothing of the user's or of another run is touched): an
 X server (Xvfb -displayfd), a session bus (dbus-run-session, which starts the
 accessibility bus), speech-dispatcher with espeak-ng writing its sound to
-/dev/null (no sound card needed), and Orca with its debug log, which
-records every utterance as "SPEECH OUTPUT: '...'". Then it runs the program
-and uses it as a blind user would, from the keyboard: Tab to a key (waiting
-each time until Orca has named the key), Space to press it.
+/dev/null (no sound card needed), and Orca with braille on and its debug
+log, which records every utterance as "SPEECH OUTPUT: '...'" and every line
+a braille display would show as "BRAILLE LINE:  '...'". Then it runs the
+program and uses it as a blind user would, from the keyboard: Tab to a key
+(waiting each time until Orca has named the key), Space to press it.
 
 It requires Orca to speak the readout after each key of 7 + 5 =, once per
 key, as "7.", "7.", "5." and "12" (a role word before the number is
-allowed, nothing else), and the same for C, the sign and the point of a
-negative entry, CE and C again; and that the message box of 5 / 0 = is
-spoken with its text. Each utterance of these steps is printed.
+allowed, nothing else), and to show it as it reads on the braille line;
+the same for C, the sign and the point of a negative entry, CE and C
+again; that the message box of 5 / 0 = is spoken and brailled with its
+text, and the readout again once the box is closed; that Orca's list of
+notifications holds the readouts; and that Orca's flat review of the
+calculator window reads the readout once. Each utterance and braille line
+of these steps is printed, and what the flat review reads of the window
+and of the About box.
 """
 
 import fcntl
@@ -223,7 +229,8 @@ def write_orca_settings(folder):
     """Orca's settings, so that it starts as a configured screen reader:
     speech through speech-dispatcher, key echo on, braille on (with no display
     attached, Orca still writes each braille line to its debug log), no
-    sounds."""
+    sounds; and F12 and F11 (which Orca leaves unbound) present the last
+    and the one but last entry of its list of notifications."""
     general = {
         "firstStart": False,
         "enableSpeech": True,
@@ -232,12 +239,19 @@ def write_orca_settings(folder):
         "enableBraille": True,
         "enableSound": False,
     }
+    # Each binding: the key, which modifiers count and which of them are
+    # held (none), and the number of presses.
+    keybindings = {
+        "repeatLastNotificationMessageHandler": [["F12", "0", "0", "1"]],
+        "repeatPreviousNotificationMessageHandler": [["F11", "0", "0", "1"]],
+    }
     os.makedirs(folder, exist_ok=True)
     settings = {
         "general": general,
-        "profiles": {"default": dict(general, profile=["Default", "default"])},
+        "profiles": {"default": dict(general, profile=["Default", "default"],
+                                     keybindings=keybindings)},
         "pronunciations": {},
-        "keybindings": {},
+        "keybindings": keybindings,
     }
     with open(os.path.join(folder, "user-settings.conf"), "w", encoding="utf-8") as conf:
         json.dump(settings, conf, indent=2)
@@ -382,7 +396,9 @@ def speaks_readout(utterance, readout):
     return re.fullmatch(pattern, utterance.strip()) is not None
 
 
-def hear(desktop):
+def hear_keys(desktop):
+    """Each key of 7 + 5 = and of a new entry: the readout spoken once, and
+    shown on the braille line, after each."""
     # Each step: the key to Tab to, and the readout it leaves.
     steps = [
         ("Seven", "7."), ("Add", "7."), ("Five", "5."), ("Equals", "12"),
@@ -410,8 +426,10 @@ def hear(desktop):
         shown = brailled[:brailled.index(readout) + 1]
         print(f"  {name:13} Space -> Orca: {said[:said.index(numbers[0]) + 1]}, braille: {shown}")
 
-    # Division by zero: the message box is spoken with its text, and its
-    # OK button (which has the focus) closes it.
+
+def hear_division_by_zero(desktop):
+    """5 / 0 =: the message box is spoken and brailled with its text, and
+    its OK button (which has the focus) closes it."""
     for name, readout in (("Five", "5."), ("Divide", "5."), ("Zero", "0.")):
         desktop.tab_to(name)
         desktop.press(readout)
@@ -436,33 +454,54 @@ def hear(desktop):
     desktop.wait_brailled(braille_start, lambda lines: "5." in lines,
                           "Orca's braille line to show the readout once the box has closed")
     print(f"  {'OK':13} Space -> Orca: {said}, braille: {desktop.log.brailled(braille_start)}")
-
-    # Orca's flat review of the calculator window (from a key it has named:
-    # it reviews the window of what it knows has the focus) finds the
-    # readout once.
+    # The window has the keyboard again, and Orca the key with the focus.
     start = desktop.log.count()
     desktop.focus_window()
     desktop.wait_said(start, lambda said: "Equals push button." in said,
                       "Orca to name the key that has the focus again")
+
+
+def hear_notification_list(desktop):
+    """Orca's list of notifications holds the readouts: after 5 / 0 = and
+    OK, the last is the readout after OK, the one before it the readout
+    after 0."""
+    for key, readout in (("F12", "5."), ("F11", "0.")):
+        start = desktop.log.count()
+        braille_start = desktop.log.braille_count()
+        desktop.key(key)
+        said = desktop.wait_said(
+            start, lambda said: any(speaks_readout(s, readout) for s in said) and said,
+            f"Orca to speak the notification {readout!r} after {key}")
+        brailled = desktop.wait_brailled(braille_start, lambda lines: readout in lines and lines,
+                                         f"Orca to braille the notification {readout!r} after {key}")
+        print(f"  {key:13} -> Orca: {said}, braille: {brailled}")
+
+
+def hear_flat_review(desktop, readout):
+    """Orca's flat review of the calculator window finds the readout once;
+    what it reads of the About box (Alt+A) is printed."""
     lines = desktop.review()
     print(f"  flat review of the calculator: {lines}")
-    found = [word for line in lines for word in line.split() if word.rstrip(".") == "5"]
+    found = [word for line in lines for word in line.split() if word == readout]
     check(len(found) == 1, f"Orca's flat review read the readout {len(found)} times: {lines}")
 
-    # And of the About box (Alt+A).
     start = desktop.log.count()
     desktop.key("alt+a")
     desktop.wait_said(start, lambda said: any("About" in s for s in said), "Orca to name the About box")
     print(f"  flat review of the About box: {desktop.review()}")
-    check(desktop.log.spoken_by_server > 0, "Orca never handed speech to speech-dispatcher")
 
 
 def run_inside_bus(program, folder):
     desktop = Desktop(program, folder)
     try:
         desktop.start()
-        hear(desktop)
-        print("Orca spoke every readout, once for each key, and the message box of 5 / 0 =")
+        hear_keys(desktop)
+        hear_division_by_zero(desktop)
+        hear_notification_list(desktop)
+        hear_flat_review(desktop, "5.")
+        check(desktop.log.spoken_by_server > 0, "Orca never handed speech to speech-dispatcher")
+        print("Orca spoke and brailled every readout, once for each key, and the message box of "
+              "5 / 0 =; its notifications hold the readouts; its flat review finds the readout once")
         return 0
     except (Failure, subprocess.SubprocessError) as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
