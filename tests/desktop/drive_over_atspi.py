@@ -4,9 +4,9 @@
 Usage: drive_over_atspi.py x11|wayland PROGRAM
 
 The script runs itself again in a session bus of its own (dbus-run-session)
-with a private runtime folder, from which the accessibility bus and its
-registry are started on demand, so that test runs side by side never share a
-bus. x11 expects DISPLAY to name an X server (xvfb-run); wayland starts a
+with a private home and runtime folder, from which the accessibility bus and
+its registry are started on demand, so that test runs side by side never
+share a bus. x11 starts a private X server (Xvfb) for it; wayland starts a
 headless compositor of its own and runs the program on it natively, with no
 X server anywhere.
 
@@ -18,15 +18,12 @@ program is ended with its Exit key, which must end it cleanly.
 """
 
 import os
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 import warnings
 
-from desktop_support import Failure, check, die_with_parent, run_in_session_bus
+from desktop_support import (Children, check, check_exit_ends, exit_on_sigterm,
+                             run_in_private_session, start_compositor, test_folder, wait_for)
 
 import gi
 
@@ -69,14 +66,14 @@ SPOKEN_KEYS = [
 class Session:
     """The program under test and the events it sent over the bus."""
 
-    def __init__(self, program, env):
+    def __init__(self, children, program):
         self.events = []
         self.listener = Atspi.EventListener.new(self._on_event)
         # Listening before the program starts: the bridge only sends the
         # kinds of events some client has asked for.
         for kind in ("object:text-changed", "object:property-change:accessible-name"):
             self.listener.register(kind)
-        self.process = subprocess.Popen([program], env=env, preexec_fn=die_with_parent)
+        self.process = children.start("program", [program])
         self.app = self.wait_for(self._find_app, "the program on the accessibility bus",
                                  START_TIMEOUT)
 
@@ -101,30 +98,14 @@ class Session:
             context.iteration(False)
 
     def wait_for(self, probe, what, timeout=STEP_TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while True:
+        """Waits with the bus's events taken in, while the program runs."""
+        def pumped():
             self.pump()
             try:
-                found = probe()
+                return probe()
             except GLib.Error:
-                found = None  # the object went away or is not there yet
-            if found:
-                return found
-            if self.process.poll() is not None:
-                raise Failure(f"the program ended (status {self.process.returncode}) "
-                              f"while waiting for {what}")
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
-            time.sleep(0.02)
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+                return None  # the object went away or is not there yet
+        return wait_for(pumped, what, timeout, [("the program", self.process)])
 
 
 def find(root, predicate):
@@ -306,90 +287,40 @@ def check_about_box(session, keys):
                      "the About box to close")
 
 
-def start_compositor(runtime_dir):
-    """A headless compositor on a socket of its own; returns it and its socket name."""
-    socket = f"calculator-test-{os.getpid()}"
-    log = open(os.path.join(runtime_dir, "compositor.log"), "w")
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
-    compositor = subprocess.Popen(
-        ["weston", "--backend=headless-backend.so", f"--socket={socket}", "--idle-time=0",
-         "--width=1024", "--height=768"],
-        env=env, stdout=log, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
-    deadline = time.monotonic() + START_TIMEOUT
-    while not os.path.exists(os.path.join(runtime_dir, socket)):
-        if compositor.poll() is not None:
-            log.close()
-            with open(os.path.join(runtime_dir, "compositor.log")) as text:
-                sys.stderr.write(text.read())
-            raise Failure("the compositor did not start")
-        if time.monotonic() > deadline:
-            compositor.kill()
-            raise Failure("timed out waiting for the compositor's socket")
-        time.sleep(0.02)
-    return compositor, socket
+def check_all(children, platform, program):
+    if platform == "wayland":
+        socket = start_compositor(children, ["--backend=headless-backend.so", "--idle-time=0",
+                                             "--width=1024", "--height=768"], START_TIMEOUT)
+        children.env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
+    else:
+        check("DISPLAY" in children.env, "x11 needs DISPLAY")
+        children.env["QT_QPA_PLATFORM"] = "xcb"
+    session = Session(children, program)
+    window = window_titled(session, "Quenmoor Calculator")
+    readout, keys = check_readout(session, window)
+    check_message_box(session, readout, keys)
+    check_about_box(session, keys)
+    press(keys["Exit"])
+    check_exit_ends(session.process, STEP_TIMEOUT)
+    print(f"{platform}: every readout heard; About box, clock, message box and Exit work")
 
 
-def drive(platform, program, runtime_dir):
+def drive(platform, program, folder):
     """The test itself, inside the session bus."""
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime_dir)
-    compositor = None
-    session = None
-    try:
-        if platform == "wayland":
-            compositor, socket = start_compositor(runtime_dir)
-            env.pop("DISPLAY", None)
-            env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
-        else:
-            check("DISPLAY" in env, "x11 needs DISPLAY")
-            env["QT_QPA_PLATFORM"] = "xcb"
-        session = Session(program, env)
-        window = window_titled(session, "Quenmoor Calculator")
-        readout, keys = check_readout(session, window)
-        check_message_box(session, readout, keys)
-        check_about_box(session, keys)
-        press(keys["Exit"])
-        try:
-            status = session.process.wait(timeout=STEP_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("Exit did not end the program")
-        check(status == 0, f"the program ended with status {status}")
-        print(f"{platform}: every readout heard; About box, clock, message box and Exit work")
-    except Failure as failure:
-        print(f"FAILED ({platform}): {failure}", file=sys.stderr)
-        return 1
-    finally:
-        if session is not None:
-            session.stop()
-        if compositor is not None:
-            compositor.terminate()
-            try:
-                compositor.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                compositor.kill()
-                compositor.wait()
-    return 0
+    children = Children(folder, dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    return children.run_test(platform, lambda: check_all(children, platform, program))
 
 
 def main():
     if len(sys.argv) != 3 or sys.argv[1] not in ("x11", "wayland"):
         sys.exit(__doc__)
     platform, program = sys.argv[1], sys.argv[2]
-    # A test run that is stopped still ends what it started.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-
-    runtime_dir = os.environ.get("CALCULATOR_TEST_RUNTIME_DIR")
-    if runtime_dir:
-        return drive(platform, program, runtime_dir)
-
-    runtime_dir = tempfile.mkdtemp(prefix="calculator-runtime-")
-    os.chmod(runtime_dir, 0o700)
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir, CALCULATOR_TEST_RUNTIME_DIR=runtime_dir)
-    try:
-        return run_in_session_bus(__file__, [platform, program], env)
-    finally:
-        shutil.rmtree(runtime_dir, ignore_errors=True)
+    exit_on_sigterm()
+    folder = test_folder()
+    if folder:
+        return drive(platform, program, folder)
+    return run_in_private_session(__file__, [platform, program], "calculator-atspi-",
+                                  screen=(1024, 768) if platform == "x11" else None)
 
 
 if __name__ == "__main__":

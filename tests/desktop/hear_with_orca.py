@@ -30,16 +30,14 @@ import json
 import os
 import pty
 import re
-import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import threading
-import time
 import tty
 
-from desktop_support import Failure, check, die_with_parent, run_in_session_bus
+from desktop_support import (Children, Failure, check, exit_on_sigterm, run_in_private_session,
+                             test_folder, wait_for)
 
 # Upper bounds only: every wait ends as soon as what it waits for is there.
 START_TIMEOUT = 90.0
@@ -63,32 +61,6 @@ KEY_ECHOES = {"tab", "space", "left shift", "shift"}
 
 WINDOW_TITLE = "Quenmoor Calculator"
 DIVIDE_BY_ZERO_TEXT = "Can't divide by zero"
-
-
-def wait_for(probe, what, timeout, processes=()):
-    """Polls probe until it returns something true; fails when the time is up
-    or when one of the processes (name, Popen) has ended."""
-    deadline = time.monotonic() + timeout
-    while True:
-        found = probe()
-        if found:
-            return found
-        for name, process in processes:
-            if process.poll() is not None:
-                raise Failure(f"{name} ended (status {process.returncode}) while waiting for {what}")
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
-        time.sleep(0.05)
-
-
-def stop(process):
-    if process is not None and process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 class OrcaLog:
@@ -263,7 +235,9 @@ class Desktop:
     def __init__(self, program, folder):
         self.folder = folder
         self.env = dict(os.environ)
-        self.speechd = self.orca = self.program = None
+        # speech-dispatcher, Orca and the program, each of which must stay
+        # alive while the test waits.
+        self.children = Children(folder, self.env)
         self.log = None
         self.program_path = program
         self.window = None
@@ -271,13 +245,7 @@ class Desktop:
         self.focus = 0
 
     def processes(self):
-        return [(name, process) for name, process in
-                (("speech-dispatcher", self.speechd), ("Orca", self.orca), ("the program", self.program))
-                if process is not None]
-
-    def output(self, name):
-        """A file in the test's folder for a process's own output."""
-        return open(os.path.join(self.folder, f"{name}.out"), "w", encoding="utf-8")
+        return self.children.started
 
     def start(self):
         runtime = self.env["XDG_RUNTIME_DIR"]
@@ -285,11 +253,9 @@ class Desktop:
         write_speech_dispatcher_config(config, os.path.join(self.folder, "speechd-log"))
         socket = os.path.join(runtime, "speech-dispatcher", "speechd.sock")
         self.env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
-        with self.output("speech-dispatcher") as output:
-            self.speechd = subprocess.Popen(
-                ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
-                 "--socket-path", socket],
-                env=self.env, stdout=output, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.children.start("speech-dispatcher", [
+            "speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
+            "--socket-path", socket])
         wait_for(lambda: os.path.exists(socket), "speech-dispatcher's socket", START_TIMEOUT,
                  self.processes())
 
@@ -300,17 +266,14 @@ class Desktop:
         wait_for(lambda: not other_orcas(), "another Orca of this user to end",
                  OTHER_ORCA_TIMEOUT, self.processes())
         self.log = OrcaLog(os.path.join(self.folder, "orca-debug.log"))
-        with self.output("orca") as output:
-            self.orca = subprocess.Popen(
-                ["orca", "--user-prefs", orca_settings, "--debug-file", self.log.path],
-                env=self.env, stdout=output, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.children.start("Orca", ["orca", "--user-prefs", orca_settings,
+                                     "--debug-file", self.log.path])
         wait_for(lambda: "Screen reader on." in self.log.said(), "Orca to say it is on",
                  START_TIMEOUT, self.processes())
 
         app_env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         first = self.log.count()
-        self.program = subprocess.Popen([self.program_path], env=app_env,
-                                        preexec_fn=die_with_parent)
+        self.children.start("the program", [self.program_path], env=app_env)
         self.window = subprocess.run(
             ["xdotool", "search", "--sync", "--onlyvisible", "--name", WINDOW_TITLE],
             env=self.env, capture_output=True, text=True, timeout=START_TIMEOUT, check=True
@@ -328,8 +291,7 @@ class Desktop:
                        timeout=STEP_TIMEOUT, check=True)
 
     def stop(self):
-        for process in (self.program, self.orca, self.speechd):
-            stop(process)
+        self.children.stop()
         if self.log is not None:
             self.log.close()
 
@@ -512,58 +474,13 @@ def run_inside_bus(program, folder):
         desktop.stop()
 
 
-def private_environment(folder):
-    """A home, runtime and XDG folders of the test's own, a settings store in
-    memory and the C locale (so that Orca speaks English and the readout
-    uses the decimal point)."""
-    env = dict(os.environ)
-    for name in ("LANGUAGE", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
-                 "SPEECHD_ADDRESS", "SESSION_MANAGER"):
-        env.pop(name, None)
-    home = os.path.join(folder, "home")
-    runtime = os.path.join(folder, "runtime")
-    os.makedirs(home)
-    os.makedirs(runtime, mode=0o700)
-    env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
-               XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-               XDG_CACHE_HOME=os.path.join(home, ".cache"),
-               XDG_STATE_HOME=os.path.join(home, ".local", "state"),
-               GSETTINGS_BACKEND="memory", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-    return env
-
-
-def start_x_server(env):
-    """Xvfb on a display number it picks for itself; returns it and the display."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        env=env, pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        preexec_fn=die_with_parent)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + START_TIMEOUT
-    with os.fdopen(read_end, "rb", buffering=0) as reader:
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline or server.poll() is not None:
-                stop(server)
-                raise Failure("the X server did not start")
-            chunk = reader.read(16)
-            if not chunk:
-                stop(server)
-                raise Failure("the X server did not tell its display")
-            number += chunk
-    return server, ":" + number.decode().strip()
-
-
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "--inside-bus":
-        return run_inside_bus(sys.argv[2], sys.argv[3])
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    program = os.path.abspath(sys.argv[1])
-    # A test run that is stopped still ends what it started.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    exit_on_sigterm()
+    folder = test_folder()
+    if folder:
+        return run_inside_bus(sys.argv[1], folder)
 
     # Runs of this test at the same time take turns: Orca refuses to start
     # beside another Orca of the same user, whatever the session.
@@ -574,26 +491,12 @@ def main():
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
-
-    folder = tempfile.mkdtemp(prefix="calculator-orca-")
-    server = None
-    keep = False
-    try:
-        env = private_environment(folder)
-        server, display = start_x_server(env)
-        env["DISPLAY"] = display
-        status = run_in_session_bus(__file__, ["--inside-bus", program, folder], env)
-        if status != 0:
-            keep = True
-            print(f"The logs of Orca and speech-dispatcher are kept in {folder}", file=sys.stderr)
-        return status
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        stop(server)
-        if not keep:
-            shutil.rmtree(folder, ignore_errors=True)
+    # A settings store in memory and the C locale, so that Orca speaks
+    # English and the readout uses the decimal point.
+    return run_in_private_session(
+        __file__, [os.path.abspath(sys.argv[1])], "calculator-orca-", screen=(1024, 768),
+        variables={"GSETTINGS_BACKEND": "memory", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"},
+        keep_failed=True)
 
 
 if __name__ == "__main__":
