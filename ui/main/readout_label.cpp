@@ -69,15 +69,14 @@ QString ToolTipText(const QString& text) {
 // speak the text of the labels inside a notification.
 class ReadoutAnnouncementText : public QAccessibleInterface {
 public:
-    ReadoutAnnouncementText(ReadoutLabel* label, const QAccessibleInterface* announcement)
+    // The announcement owns its label: the label never outlives it.
+    ReadoutAnnouncementText(ReadoutLabel* label, QAccessibleInterface* announcement)
         : label_(label), announcement_(announcement) {}
 
     bool isValid() const override { return !label_.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return announcement_->window(); }
-    QAccessibleInterface* parent() const override {
-        return const_cast<QAccessibleInterface*>(announcement_);
-    }
+    QAccessibleInterface* parent() const override { return announcement_; }
     QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
@@ -97,7 +96,7 @@ public:
 
 private:
     QPointer<ReadoutLabel> label_;
-    const QAccessibleInterface* announcement_;
+    QAccessibleInterface* announcement_;
 };
 
 // The spoken form of the readout: a notification that comes into view each
