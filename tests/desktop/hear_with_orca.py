@@ -449,7 +449,9 @@ def hear_flat_review(desktop, readout):
 
     start = desktop.log.count()
     desktop.key("alt+a")
-    desktop.wait_said(start, lambda said: any("About" in s for s in said), "Orca to name the About box")
+    said = desktop.wait_said(start, lambda said: any("About" in s for s in said) and said,
+                             "Orca to name the About box")
+    print(f"  Alt+A         -> Orca: {said}")
     print(f"  flat review of the About box: {desktop.review()}")
 
 
