@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Drives the real calculator the way a screen reader does, over AT-SPI.
 
-Usage: drive_over_atspi.py x11|wayland PROGRAM
+Usage: drive_over_atspi.py x11|wayland PROGRAM RECORD_ARGS PARTNER_WEB_URL
 
 The script runs itself again in a session bus of its own (dbus-run-session)
 with a private home and runtime folder, from which the accessibility bus and
@@ -14,15 +14,20 @@ Each key is pressed through its AT-SPI action, found by its spoken name; after
 each one the readout is read back through its Text interface, and the
 text-changed events that tell a screen reader of a new readout are checked.
 The About box, its clock and a message box are read the same way, and the
-program is ended with its Exit key, which must end it cleanly.
+program is ended with its Exit key, which must end it cleanly. Then it is
+started again and ended by the About box's web page link, followed through
+the link's action: the launcher must hand xdg-open, which is RECORD_ARGS
+here (the recording stand-in, first on PATH), PARTNER_WEB_URL and nothing
+else.
 """
 
 import os
+import subprocess
 import sys
 import time
 import warnings
 
-from desktop_support import (Children, check, check_exit_ends, exit_on_sigterm,
+from desktop_support import (Children, Failure, check, check_exit_ends, exit_on_sigterm,
                              run_in_private_session, start_compositor, test_folder, wait_for)
 
 import gi
@@ -35,6 +40,8 @@ from gi.repository import Atspi, GLib  # noqa: E402
 warnings.filterwarnings("ignore", message=r"Atspi\..* is deprecated")
 
 PROGRAM_NAME = "larkspire-calculator"
+WINDOW_TITLE = "Quenmoor Calculator"
+LINK_TEXT = "Click here to launch browser to our web page!"
 # Upper bounds only: every wait ends as soon as what it waits for is there.
 START_TIMEOUT = 30.0
 STEP_TIMEOUT = 10.0
@@ -66,14 +73,14 @@ SPOKEN_KEYS = [
 class Session:
     """The program under test and the events it sent over the bus."""
 
-    def __init__(self, children, program):
+    def __init__(self, children, program, name="program"):
         self.events = []
         self.listener = Atspi.EventListener.new(self._on_event)
         # Listening before the program starts: the bridge only sends the
         # kinds of events some client has asked for.
         for kind in ("object:text-changed", "object:property-change:accessible-name"):
             self.listener.register(kind)
-        self.process = children.start("program", [program])
+        self.process = children.start(name, [program])
         self.app = self.wait_for(self._find_app, "the program on the accessibility bus",
                                  START_TIMEOUT)
 
@@ -147,9 +154,13 @@ def window_titled(session, title):
     return session.wait_for(probe, f"the window {title!r}")
 
 
-def press(node):
+def action_names(node):
     check("Action" in node.get_interfaces(), f"{node.get_name()!r} has no actions")
-    names = [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
+    return [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
+
+
+def press(node):
+    names = action_names(node)
     check("Press" in names, f"{node.get_name()!r} has no Press action: {names}")
     Atspi.Action.do_action(node, names.index("Press"))
 
@@ -236,6 +247,52 @@ def check_message_box(session, readout, keys):
     session.wait_for(lambda: text_of(readout) == "0.", "the readout '0.' after Clear")
 
 
+def child_objects(node):
+    found = (node.get_child_at_index(index) for index in range(node.get_child_count()))
+    return [child for child in found if child is not None]
+
+
+def check_link(about):
+    """The web page link: a link, out of the focus order, Press its first action."""
+    link = find(about, named(LINK_TEXT))
+    check(link is not None, f"the About box has no {LINK_TEXT!r}")
+    check(link.get_role() == Atspi.Role.LINK,
+          f"the web page link's role is {link.get_role_name()!r}, not a link")
+    check(not link.get_state_set().contains(Atspi.StateType.FOCUSABLE),
+          "the web page link takes the focus")
+    names = action_names(link)
+    check(names[:1] == ["Press"], f"the web page link's actions are {names}, not Press first")
+    return link
+
+
+def check_link_ends_program(session, records, partner_url):
+    """The web page link followed through its action: the partner's address
+    handed to xdg-open once, and the program ends cleanly."""
+    about_key = find(window_titled(session, WINDOW_TITLE), named("About", Atspi.Role.PUSH_BUTTON))
+    check(about_key is not None, "no About key")
+    press(about_key)
+    press(check_link(window_titled(session, "About Mirefield Software")))
+    try:
+        status = session.process.wait(timeout=STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("following the web page link did not end the program")
+    check(status == 0, f"the program ended with status {status} after the link")
+
+    def calls():
+        found = []
+        for name in sorted(os.listdir(records)):
+            if name.startswith("call-") and name.endswith(".args"):
+                with open(os.path.join(records, name), "rb") as call:
+                    found.append(call.read().decode().split("\0")[:-1])
+        return found
+    # The launcher runs on after the program, until xdg-open is done.
+    wait_for(calls, "the launcher to start xdg-open", STEP_TIMEOUT)
+    time.sleep(0.2)  # a second call, if one came, would be there by now
+    check(calls() == [[partner_url]],
+          f"xdg-open was started with {calls()}, not once with {partner_url!r}")
+    print(f"  the web page link opened {partner_url} and ended the program")
+
+
 def check_about_box(session, keys):
     press(keys["About"])
     about = window_titled(session, "About Mirefield Software")
@@ -245,10 +302,17 @@ def check_about_box(session, keys):
     session.pump()
     titles = window_titles(session)
     check(titles.count("About Mirefield Software") == 1, f"the windows are {titles}")
-    for text in ("Larkspire Calculator", "Larkspire Calculator Version 1.6",
-                 "Click here to launch browser to our web page!"):
+    for text in ("Larkspire Calculator", "Larkspire Calculator Version 1.6"):
         check(find(about, named(text, Atspi.Role.LABEL)) is not None,
               f"the About box reads no label {text!r}")
+    check_link(about)
+    # The six lines are separators, and nothing in the box is a frame.
+    roles = [child.get_role() for child in child_objects(about)]
+    check(roles.count(Atspi.Role.SEPARATOR) == 6,
+          f"the About box has {roles.count(Atspi.Role.SEPARATOR)} separators, not 6")
+    framed = find(about, lambda node: node.get_role() == Atspi.Role.FRAME)
+    check(framed is None, f"the About box has a frame: {framed and framed.get_name()!r}")
+    print("  the web page link is a link with Press; the six lines are separators")
     # The version line answers a press with the thank-you message.
     press(find(about, named("Larkspire Calculator Version 1.6", Atspi.Role.LABEL)))
     thanks = session.wait_for(
@@ -287,7 +351,15 @@ def check_about_box(session, keys):
                      "the About box to close")
 
 
-def check_all(children, platform, program):
+def check_all(children, platform, program, record_args, partner_url):
+    # xdg-open, as the launcher finds it, is the recording stand-in.
+    opener = os.path.join(children.folder, "opener")
+    records = os.path.join(children.folder, "records")
+    os.mkdir(opener)
+    os.mkdir(records)
+    os.symlink(os.path.abspath(record_args), os.path.join(opener, "xdg-open"))
+    children.env.update(PATH=opener + os.pathsep + children.env.get("PATH", ""),
+                        RECORD_ARGS_DIR=records)
     if platform == "wayland":
         socket = start_compositor(children, ["--backend=headless-backend.so", "--idle-time=0",
                                              "--width=1024", "--height=768"], START_TIMEOUT)
@@ -296,30 +368,33 @@ def check_all(children, platform, program):
         check("DISPLAY" in children.env, "x11 needs DISPLAY")
         children.env["QT_QPA_PLATFORM"] = "xcb"
     session = Session(children, program)
-    window = window_titled(session, "Quenmoor Calculator")
+    window = window_titled(session, WINDOW_TITLE)
     readout, keys = check_readout(session, window)
     check_message_box(session, readout, keys)
     check_about_box(session, keys)
     press(keys["Exit"])
     check_exit_ends(session.process, STEP_TIMEOUT)
-    print(f"{platform}: every readout heard; About box, clock, message box and Exit work")
+    check_link_ends_program(Session(children, program, "program followed by its link"), records,
+                            partner_url)
+    print(f"{platform}: every readout heard; About box, clock, message box, Exit and the "
+          "link work")
 
 
-def drive(platform, program, folder):
+def drive(platform, arguments, folder):
     """The test itself, inside the session bus."""
     children = Children(folder, dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-    return children.run_test(platform, lambda: check_all(children, platform, program))
+    return children.run_test(platform, lambda: check_all(children, platform, *arguments))
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("x11", "wayland"):
+    if len(sys.argv) != 5 or sys.argv[1] not in ("x11", "wayland"):
         sys.exit(__doc__)
-    platform, program = sys.argv[1], sys.argv[2]
+    platform, arguments = sys.argv[1], sys.argv[2:]
     exit_on_sigterm()
     folder = test_folder()
     if folder:
-        return drive(platform, program, folder)
-    return run_in_private_session(__file__, [platform, program], "calculator-atspi-",
+        return drive(platform, arguments, folder)
+    return run_in_private_session(__file__, sys.argv[1:], "calculator-atspi-",
                                   screen=(1024, 768) if platform == "x11" else None)
 
 
