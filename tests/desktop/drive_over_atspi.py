@@ -170,6 +170,22 @@ def text_of(node):
     return Atspi.Text.get_text(node, 0, -1)
 
 
+def reviewed(node):
+    """What a screen reader's review of the window under node finds: the text
+    of each object that is showing (its name when it has no text), looking
+    no further into an object that is not showing."""
+    states = node.get_state_set()
+    if not (states.contains(Atspi.StateType.SHOWING) and states.contains(Atspi.StateType.VISIBLE)):
+        return []
+    text = Atspi.Text.get_text(node, 0, -1) if "Text" in node.get_interfaces() else ""
+    found = [text or node.get_name()]
+    for index in range(node.get_child_count()):
+        child = node.get_child_at_index(index)
+        if child is not None:
+            found.extend(reviewed(child))
+    return found
+
+
 def check_readout(session, window):
     readout = find(window, named("Display"))
     check(readout is not None, "no object named 'Display' in the calculator window")
@@ -200,6 +216,9 @@ def check_readout(session, window):
             check(("object:text-changed:delete", "Display", shown)
                   in session.events[first_event:],
                   f"no text-changed event removing {shown!r} after {name}")
+        # A review of the window finds the readout once, with its text.
+        found = reviewed(window).count(expected)
+        check(found == 1, f"a review of the window finds the readout {expected!r} {found} times")
         print(f"  {name:14} -> readout {text_of(readout)!r}")
         shown = expected
     return readout, keys

@@ -348,9 +348,11 @@ void FrmMainTest::accessibility() {
 }
 
 // The spoken form of the readout: a notification, the readout's one child,
-// where the readout is painted, named with every readout a key leaves, while
-// the focus stays on the key. (That a screen reader speaks it as each key
-// is pressed is heard in tests/desktop: offscreen, Qt sends no events.)
+// where the readout is painted, which holds a label named with every readout
+// a key leaves, while the focus stays on the key. The notification itself is
+// never showing, so that what a review finds at the readout is the readout
+// alone. (That a screen reader speaks and brailles it as each key is pressed
+// is heard in tests/desktop: offscreen, Qt sends no events.)
 void FrmMainTest::everyKeyHasTheReadoutSpoken() {
     QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
     QVERIFY(readout != nullptr);
@@ -362,10 +364,23 @@ void FrmMainTest::everyKeyHasTheReadoutSpoken() {
     QCOMPARE(notification->parent(), readout);
     QCOMPARE(readout->indexOfChild(notification), 0);
     QVERIFY(readout->rect().contains(notification->rect()));
-    QCOMPARE(readout->childAt(notification->rect().center().x(), notification->rect().center().y()),
-             notification);
-    QVERIFY(!notification->state().invisible);
+    QVERIFY(notification->state().invisible);
+    QVERIFY(notification->text(QAccessible::Name).isEmpty());
     QVERIFY(notification->text(QAccessible::Description).isEmpty());
+    // At the readout's place is the readout itself.
+    const QPoint centre = readout->rect().center();
+    QCOMPARE(readout->childAt(centre.x(), centre.y()), nullptr);
+
+    QCOMPARE(notification->childCount(), 1);
+    QAccessibleInterface* text = notification->child(0);
+    QVERIFY(text != nullptr);
+    QVERIFY(text->isValid());
+    QCOMPARE(text->role(), QAccessible::StaticText);
+    QCOMPARE(text->parent(), notification);
+    QCOMPARE(notification->indexOfChild(text), 0);
+    QCOMPARE(text->childCount(), 0);
+    QCOMPARE(text->rect(), notification->rect());
+    QVERIFY(!text->state().invisible);
 
     // Each key, and the readout it leaves.
     const QList<std::pair<QString, QString>> steps{{"7", "7."},  {"+", "7."},   {"7", "7."},
@@ -373,17 +388,19 @@ void FrmMainTest::everyKeyHasTheReadoutSpoken() {
                                                    {".", "-0."}, {"5", "-0.5"}, {"CE", "0."}};
     for (const auto& [key, readoutText] : steps) {
         Click(key);
-        QCOMPARE(notification->text(QAccessible::Name), readoutText);
+        QCOMPARE(text->text(QAccessible::Name), readoutText);
+        QVERIFY(notification->text(QAccessible::Name).isEmpty());
     }
     // From the keyboard, the focus stays on the key.
     auto* seven = Control<QPushButton>(QStringLiteral("Number(7)"));
     seven->setFocus();
     QTest::keyClick(seven, Qt::Key_Space);
-    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("7."));
+    QCOMPARE(text->text(QAccessible::Name), QStringLiteral("7."));
     QVERIFY(seven->hasFocus());
 
-    // Hidden with its window, it is no longer in view.
+    // Hidden with its window, the label is no longer in view.
     window_->hide();
+    QVERIFY(text->state().invisible);
     QVERIFY(notification->state().invisible);
 }
 
