@@ -569,9 +569,8 @@ void FrmMainTest::focusBackAfterWarning_data() {
 void FrmMainTest::focusBackAfterWarning() {
     QFETCH(bool, keyboard);
     Click(QStringLiteral("5 / 0"));
-    auto* equals = Control<QPushButton>(ControlOf(QStringLiteral("=")));
-    QVERIFY(equals != nullptr);
-    test_support::MessageBoxCloser closer;
+    QPushButton* equals = test_support::KeyButton(window_, test_support::Key::Equals);
+    test_support::MessageBoxAnswerer closer;
     if (keyboard) {
         equals->setFocus(Qt::TabFocusReason);
         QTest::keyClick(equals, Qt::Key_Space);
@@ -587,19 +586,15 @@ void FrmMainTest::focusBackAfterWarning() {
 // the box is active again with the focus on the button that had it.
 void FrmMainTest::focusBackInAboutBoxAfterThanks() {
     QTest::mouseClick(Control(QStringLiteral("cmdAbout")), Qt::LeftButton);
-    QWidget* about = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<frmAbout*>(widget))
-            about = widget;
-    }
-    QVERIFY(about != nullptr);
+    const QList<frmAbout*> boxes = test_support::ShownAboutBoxes();
+    QCOMPARE(boxes.size(), 1);
+    frmAbout* about = boxes.front();
     QVERIFY(QTest::qWaitForWindowActive(about));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    auto* web = about->findChild<QPushButton*>(QStringLiteral("cmdMfdWeb"));
-    QVERIFY(web != nullptr);
+    auto* web = ui::Child<QPushButton>(*about, QStringLiteral("cmdMfdWeb"));
     QCOMPARE(QApplication::focusWidget(), web);
-    test_support::MessageBoxCloser closer;
-    QTest::mouseClick(about->findChild<QWidget*>(QStringLiteral("lblNotes")), Qt::LeftButton);
+    test_support::MessageBoxAnswerer closer;
+    QTest::mouseClick(ui::Child<QWidget>(*about, QStringLiteral("lblNotes")), Qt::LeftButton);
     QCOMPARE(closer.Seen().size(), 1);
     QTRY_VERIFY(about->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), web);
