@@ -139,8 +139,7 @@ fi
 # Removes the prefix install as the README says.
 remove_install() {
     xargs -d '\n' rm -f -- <"$build/install_manifest.txt"
-    xargs -d '\n' dirname -- <"$build/install_manifest.txt" | sort -u |
-        xargs -d '\n' rmdir -p --ignore-fail-on-non-empty --
+    xargs -r -d '\n' rmdir --ignore-fail-on-non-empty -- <"$build/install_folders.txt"
 }
 
 # The build installed into a prefix (with a blank in it, which the Exec line
@@ -181,18 +180,19 @@ else
 fi
 
 # Installed again, into a prefix where a folder it writes into already
-# holds a file of another program: the removal keeps that file and its
-# folders, and leaves no empty folder behind.
+# holds a file of another program, and another is there but empty: the
+# removal keeps both folders, and that file, and leaves no other folder.
 other=$prefix/share/applications/mimeinfo.cache
-mkdir -p "$(dirname "$other")" && echo other >"$other"
+empty_before=$prefix/share/man
+mkdir -p "$(dirname "$other")" "$empty_before" && echo other >"$other"
 if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
     remove_install
     left_files=$(find "$prefix" -type f ! -path "$other")
-    empty=$(find "$prefix" -type d -empty)
-    if [ -z "$left_files" ] && [ -z "$empty" ] && [ "$(cat "$other")" = other ]; then
-        pass "the README's removal keeps another program's file and its folders"
+    empty=$(find "$prefix" -type d -empty ! -path "$empty_before")
+    if [ -z "$left_files" ] && [ -z "$empty" ] && [ "$(cat "$other")" = other ] && [ -d "$empty_before" ]; then
+        pass "the README's removal keeps the folders that were there before, and another program's file"
     else
-        fail "after the removal, files left: '$left_files'; empty folders: '$empty'; other file: '$(cat "$other" 2>&1)'"
+        fail "after the removal, files left: '$left_files'; empty folders: '$empty'; other file: '$(cat "$other" 2>&1)'; $empty_before there: $([ -d "$empty_before" ] && echo yes || echo no)"
     fi
 else
     cat "$scratch/install.log" >&2; fail "cmake --install into a prefix that holds another file"
