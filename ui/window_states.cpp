@@ -82,9 +82,9 @@ private:
 // A window that the window manager rolled up to its title bar (shaded:
 // xfwm4 does it on a mouse-wheel turn over the title bar) is unrolled. Qt has
 // no window state for it; on X11 the window asks the window manager to take
-// away _NET_WM_STATE_SHADED, the way the window-manager specification sets
-// for a mapped window: a client message to the root window. A window that is
-// not rolled up is left as it is.
+// away _NET_WM_STATE_SHADED the way the extended window-manager hints (EWMH)
+// have a mapped window ask: a client message to the root window. A window
+// that is not rolled up is left as it is.
 void Unroll(QWidget* window) {
 #ifdef CALCULATOR_HAVE_XCB
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
