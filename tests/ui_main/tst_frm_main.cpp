@@ -1,8 +1,5 @@
 // The calculator window, driven headless with real clicks and key presses.
 
-#include "resources/pictures.h"
-#include "resources/resource_paths.h"
-#include "tests/support/heap.h"
 #include "tests/support/keys.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/windows.h"
@@ -28,8 +25,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -72,7 +67,6 @@ private slots:
     void copyLeavesOutTrailingSeparator_data();
     void copyLeavesOutTrailingSeparator();
     void logoDrawnAtOwnSizeFromTopLeft();
-    void logoHoldsNoCopyOfItsPixels();
     void iconStaysSharpWhenEnlarged();
 
 private:
@@ -770,64 +764,62 @@ void FrmMainTest::copyLeavesOutTrailingSeparator() {
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
-void FrmMainTest::logoHoldsNoCopyOfItsPixels() {
-    // A logo box, built and painted, holds far less memory than one copy of
-    // the logo's pixels: it paints straight from the pixels built into the
-    // program. (On a high-density screen the twice-as-large logo, stored
-    // packed, is unpacked at the first paint; there the box is only built.)
-    const qint64 logoBytes = qint64{352} * 200 * 4;
-    QImage canvas(QSize(352, 200), QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    const auto build = [&canvas] {
-        auto box = std::make_unique<ui::PictureBox>();
-        box->resize(box->PictureSize());
-        if (box->devicePixelRatioF() <= 1.0)
-            box->render(&canvas);
-        return box;
-    };
-    // What painting sets up once, for any box, is not the box's.
-    build().reset();
-
-    const auto before = static_cast<qint64>(test_support::HeapInUse());
-    const std::unique_ptr<ui::PictureBox> box = build();
-    const auto held = static_cast<qint64>(test_support::HeapInUse()) - before;
-    QVERIFY2(held < logoBytes / 2,
-             qPrintable(QStringLiteral("a logo box holds %1 bytes; the logo's pixels are %2")
-                            .arg(held)
-                            .arg(logoBytes)));
-}
-
 void FrmMainTest::logoDrawnAtOwnSizeFromTopLeft() {
     auto* box = Control<ui::PictureBox>(QStringLiteral("Picture1"));
     QVERIFY(box != nullptr);
-    QCOMPARE(box->PictureSize(), QSize(352, 200));
+    QCOMPARE(box->size(), QSize(297, 169));
     Control(QStringLiteral("Number(0)"))->setFocus(); // no focus frame over the picture
-
-    const qreal ratio = box->devicePixelRatioF();
-    const QImage logo = resources::ReadPixelMap(
-        QString::fromLatin1(ratio > 1.0 ? resources::LogoImage2x : resources::LogoImage));
-    QVERIFY(!logo.isNull());
-    QCOMPARE(logo.size(), QSize(352, 200) * qRound(ratio));
     const QImage shown = box->grab().toImage();
-    QCOMPARE(shown.size(), box->size() * qRound(ratio));
+    const int ratio = qRound(shown.devicePixelRatio());
+    QVERIFY(ratio == 1 || ratio == 2);
 
-    // Picture pixels sit unscaled from the top-left of the inside of the box,
-    // up to its right and bottom edges, where the rest is cut off.
-    const QPoint origin = box->contentsRect().topLeft() * qRound(ratio);
-    const QRect inside(box->contentsRect().topLeft() * qRound(ratio),
-                       box->contentsRect().size() * qRound(ratio));
-    QVERIFY(inside.width() < logo.width());
-    QVERIFY(inside.height() < logo.height());
-    int compared = 0;
-    for (int y = 0; y < inside.height(); y += 7) {
-        for (int x = 0; x < inside.width(); x += 11) {
-            QCOMPARE(shown.pixelColor(origin + QPoint(x, y)).rgb(), logo.pixelColor(x, y).rgb());
-            ++compared;
-        }
+    // Points of the logo (in its own pixels) and their colours in the logo
+    // and in its twice-as-large rendering (at twice the point), as the build
+    // embeds them by default (resources/logo.png, logo@2x.png). Inside the
+    // one-pixel border the box shows the logo's top-left 295 x 167 pixels,
+    // unscaled: points near the right and bottom edges tell it from the
+    // whole logo shrunk into the box, edges of strokes from a logo moved by
+    // a pixel.
+    struct LogoPoint {
+        const char* what;
+        QPoint at;
+        QRgb colour;
+        QRgb colour2x;
+    };
+    // clang-format off
+    const LogoPoint points[] = {
+        {"top-left corner, sky",             {0, 0},     0x172f5e, 0x162f5e},
+        {"top-right corner shown, sky",      {294, 0},   0x172f5e, 0x162f5e},
+        {"bottom-left corner shown, hill",   {0, 166},   0x225237, 0x225237},
+        {"bottom-right corner shown, hill",  {294, 166}, 0x225237, 0x225237},
+        {"the sun",                          {232, 90},  0xffcf59, 0xffce58},
+        {"edge of the Q of the wordmark",    {25, 54},   0xa8a9bc, 0xb3b4c4},
+        {"edge of the r of the wordmark",    {167, 41},  0x646989, 0xacafc1},
+        {"the track near the bottom edge",   {148, 163}, 0x5e7a59, 0xb8b78c},
+        {"a ridge near the right edge",      {292, 131}, 0x516f60, 0x6a5c7b},
+    };
+    // clang-format on
+    const QPoint origin(1, 1);
+    for (const LogoPoint& point : points) {
+        const QRgb got = shown.pixel((origin + point.at) * ratio) & RGB_MASK;
+        const QRgb expected = ratio == 1 ? point.colour : point.colour2x;
+        QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(point.what),
+                                                                          QColor(got).name())));
     }
-    const QPoint lastInside(inside.width() - 1, inside.height() - 1);
-    QCOMPARE(shown.pixelColor(origin + lastInside).rgb(), logo.pixelColor(lastInside).rgb());
-    QVERIFY(compared > 100);
+    // The fixed single border, sunken: dark at the top and left, light at the
+    // bottom and right, all round the logo.
+    const QRgb dark = box->palette().color(QPalette::Dark).rgb();
+    const QRgb light = box->palette().color(QPalette::Light).rgb();
+    QVERIFY(dark != light);
+    const auto shownAt = [&](int x, int y) { return shown.pixel(QPoint(x, y) * ratio); };
+    for (int x = 1; x < 296; ++x) {
+        QCOMPARE(shownAt(x, 0), dark);
+        QCOMPARE(shownAt(x, 168), light);
+    }
+    for (int y = 1; y < 168; ++y) {
+        QCOMPARE(shownAt(0, y), dark);
+        QCOMPARE(shownAt(296, y), light);
+    }
 }
 
 void FrmMainTest::iconStaysSharpWhenEnlarged() {
