@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
-    fonts-liberation2 fonts-gamaliel
+    fonts-liberation2 fonts-gamaliel fonts-dejavu-core
     libxcb1-dev xdg-utils
 )
 # Building the Debian package (cpack), on top of the run packages:
@@ -22,8 +22,9 @@ test_packages=(
     clang libclang-rt-14-dev clang-tidy clang-format cppcheck
     # The package test: building the .deb with its Depends, checking its
     # desktop entry and metainfo, and starting the unpacked program and
-    # the installed menu entry (gio launch).
-    dpkg-dev file desktop-file-utils appstream xdotool libglib2.0-bin
+    # the installed menu entry (gio launch); fc-match, for the font the
+    # package's fonts give message boxes.
+    dpkg-dev file desktop-file-utils appstream xdotool libglib2.0-bin fontconfig
     # Debian's package checker, run on the package by the package test.
     lintian
     # The screen-reader tests: the program driven over the accessibility

@@ -123,8 +123,10 @@ endif()
 # Named the Debian way (name_version-release_arch.deb). Depends lists the
 # shared libraries' packages, found by dpkg-shlibdeps (from dpkg-dev, which
 # needs file; without them the list is silently empty), then the desktop's
-# URL opener the launcher hands links to, and the fonts the windows map
-# their font families to.
+# URL opener the launcher hands links to, the fonts the windows map their
+# font families to, and DejaVu Sans, fontconfig's first choice for the
+# desktop's sans-serif, in which message boxes are drawn: with only the
+# Liberation fonts installed, sans-serif would be Liberation Mono.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "${CALCULATOR_PROGRAM}")
 set(CPACK_PACKAGE_VENDOR "Mirefield Software")
@@ -155,7 +157,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PUBLISHER_WEB_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation2, fonts-gamaliel")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation2, fonts-gamaliel, fonts-dejavu-core")
 # Qt's Wayland plugin runs the program natively in a Wayland session; without
 # it the program runs on XWayland, where its windows are centred and the
 # About box stays out of the taskbar, which Wayland cannot do. Suggested,

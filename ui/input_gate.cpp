@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QPointer>
+#include <QWidget>
 
 namespace ui {
 
@@ -41,8 +43,24 @@ void InputGate::Run(bool closed, const std::function<void()>& handler) {
 }
 
 int InputGate::Exec(QDialog& box) {
-    const Count open(boxesOpen);
-    return box.exec();
+    // The control that has the focus, else the box's window: it gets the
+    // keyboard back once the box is closed.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const QPointer<QWidget> opener = focus ? focus->window() : box.parentWidget();
+    int answer = 0;
+    {
+        const Count open(boxesOpen);
+        answer = box.exec();
+    }
+    // Qt gives a window its focus back when the window is activated again,
+    // which a window manager does once the box is gone. Without a window
+    // manager nothing activates it, and no control had the focus.
+    if (opener && opener->isVisible()) {
+        opener->activateWindow();
+        if (focus && focus->isVisible())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return answer;
 }
 
 void InputGate::Close(QCloseEvent* event, const std::function<void(QCloseEvent*)>& close) {

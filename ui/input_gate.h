@@ -57,7 +57,9 @@ public:
     }
 
     // Opens a modal box from within a handler and waits for its answer;
-    // while it is open every input of both windows is refused.
+    // while it is open every input of both windows is refused. Once it is
+    // closed, the control that had the focus has it again, in its window
+    // made active.
     static int Exec(QDialog& box);
 
     // The window's closeEvent: runs `close` (the base class's closeEvent)

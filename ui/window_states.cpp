@@ -8,6 +8,15 @@
 #include <QString>
 #include <QWidget>
 
+#ifdef CALCULATOR_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#endif
+
 namespace {
 
 constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -70,6 +79,53 @@ private:
     bool larger_ = false;
 };
 
+// A window that the window manager rolled up to its title bar (shaded:
+// xfwm4 does it on a mouse-wheel turn over the title bar) is unrolled. Qt has
+// no window state for it; on X11 the window asks the window manager to take
+// away _NET_WM_STATE_SHADED the way the extended window-manager hints (EWMH)
+// have a mapped window ask: a client message to the root window. A window
+// that is not rolled up is left as it is.
+void Unroll(QWidget* window) {
+#ifdef CALCULATOR_HAVE_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const auto intern = [connection](const char* name) -> xcb_atom_t {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    };
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr), &std::free);
+    const xcb_atom_t state = intern("_NET_WM_STATE");
+    const xcb_atom_t shaded = intern("_NET_WM_STATE_SHADED");
+    if (!tree || state == XCB_ATOM_NONE || shaded == XCB_ATOM_NONE)
+        return;
+    constexpr std::uint32_t Remove = 0;          // _NET_WM_STATE_REMOVE
+    constexpr std::uint32_t FromApplication = 1; // the source: a program, not a pager
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = state;
+    message.data.data32[0] = Remove;
+    message.data.data32[1] = shaded;
+    message.data.data32[3] = FromApplication;
+    xcb_send_event(connection, 0, tree->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+#else
+    (void)window;
+#endif
+}
+
 } // namespace
 
 namespace ui {
@@ -84,6 +140,7 @@ void BringBack(QWidget* window) {
     } else {
         // Restoring an iconified window maps it again; its activation waits
         // until it is mapped.
+        Unroll(window);
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->show();
     }

@@ -22,7 +22,8 @@ namespace ui {
 void KeepDesignedSize(QWidget* window);
 
 // Brings a shown window back to the front from whatever state it is in:
-// minimised windows are restored, then the window is raised and activated.
+// minimised windows are restored, rolled-up (shaded) ones unrolled, then the
+// window is raised and activated.
 // On Wayland, where a program cannot see that its window was minimised nor
 // always ask for it to be activated, the window is shown afresh.
 void BringBack(QWidget* window);

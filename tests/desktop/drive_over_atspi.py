@@ -80,6 +80,7 @@ class Session:
         # kinds of events some client has asked for.
         for kind in ("object:text-changed", "object:property-change:accessible-name"):
             self.listener.register(kind)
+        self.env = children.env
         self.process = children.start(name, [program])
         self.app = self.wait_for(self._find_app, "the program on the accessibility bus",
                                  START_TIMEOUT)
@@ -113,6 +114,10 @@ class Session:
             except GLib.Error:
                 return None  # the object went away or is not there yet
         return wait_for(pumped, what, timeout, [("the program", self.process)])
+
+    def key(self, name):
+        """A key pressed on the X server's keyboard."""
+        subprocess.run(["xdotool", "key", name], env=self.env, check=True, timeout=STEP_TIMEOUT)
 
 
 def find(root, predicate):
@@ -224,13 +229,30 @@ def check_readout(session, window):
     return readout, keys
 
 
-def check_message_box(session, readout, keys):
-    """Division by zero: the warning is read as it shows, and OK closes it."""
+def focused(node):
+    return node.get_state_set().contains(Atspi.StateType.FOCUSED)
+
+
+def check_message_box(session, platform, window, readout, keys):
+    """Division by zero: the warning is read as it shows, and OK closes it.
+    On X, with no window manager, = and OK are pressed with the keyboard
+    (Space on the focused key, the window given the keyboard as a click on
+    it gives it), and once the box is closed the = key has the focus again,
+    in the active calculator window. The headless compositor has no
+    keyboard, so no window there is ever active."""
     for name, expected in (("Clear", "0."), ("Eight", "8."), ("Divide", "8."), ("Zero", "0.")):
         press(keys[name])
         session.wait_for(lambda: text_of(readout) == expected,
                          f"the readout {expected!r} after {name}")
-    press(keys["Equals"])
+    if platform == "x11":
+        subprocess.run(["xdotool", "search", "--sync", "--name", f"^{WINDOW_TITLE}$",
+                        "windowfocus", "--sync"], env=session.env, check=True,
+                       timeout=STEP_TIMEOUT, stdout=subprocess.DEVNULL)
+        check(Atspi.Component.grab_focus(keys["Equals"]), "the = key refused the focus")
+        session.wait_for(lambda: focused(keys["Equals"]), "the = key to have the focus")
+        session.key("space")
+    else:
+        press(keys["Equals"])
     def message_box():
         return find(session.app, lambda node: node.get_role() == Atspi.Role.ALERT)
     box = session.wait_for(message_box, "the division-by-zero message box (an alert)")
@@ -241,8 +263,16 @@ def check_message_box(session, readout, keys):
     print(f"  message box {box.get_name()!r}: {message.get_name()!r}")
     ok = find(box, named("OK", Atspi.Role.PUSH_BUTTON))
     check(ok is not None, "the message box has no OK button")
-    press(ok)
+    if platform == "x11":
+        session.wait_for(lambda: focused(ok), "the OK button to have the focus")
+        session.key("space")
+    else:
+        press(ok)
     session.wait_for(lambda: message_box() is None, "the message box to close")
+    if platform == "x11":
+        session.wait_for(lambda: focused(keys["Equals"]) and window.get_state_set().contains(
+            Atspi.StateType.ACTIVE), "the = key to have the focus again once the box closed")
+        print("  the box closed, the = key has the focus again")
     press(keys["Clear"])
     session.wait_for(lambda: text_of(readout) == "0.", "the readout '0.' after Clear")
 
@@ -370,7 +400,7 @@ def check_all(children, platform, program, record_args, partner_url):
     session = Session(children, program)
     window = window_titled(session, WINDOW_TITLE)
     readout, keys = check_readout(session, window)
-    check_message_box(session, readout, keys)
+    check_message_box(session, platform, window, readout, keys)
     check_about_box(session, keys)
     press(keys["Exit"])
     check_exit_ends(session.process, STEP_TIMEOUT)

@@ -19,7 +19,8 @@ reads from the window manager's properties (xprop) and the windows' places
    of the taskbar, and the window manager offers it neither minimise nor
    maximise.
 2. The About box minimised (as a window manager's menu does, where it offers
-   to), About (Alt+A) brings it back, above the calculator and active.
+   to), About (Alt+A) brings it back, above the calculator and active; and
+   the same for the box rolled up to its title bar (shaded).
 3. A full-screen request and a maximise request of the window manager
    (wmctrl), and a double-click on the title bar, on each window: the window
    goes back to (or stays in) its normal state, at its designed size and place.
@@ -259,6 +260,31 @@ def check_minimised_about(desktop, about):
                      "the About box brought back to be above the calculator and active")
     check(desktop.window_named(ABOUT_TITLE) == about, "About opened a second box")
     print("  About brings the minimised About box back, above the calculator")
+
+
+def check_rolled_up_about(desktop, about):
+    """About brings a rolled-up (shaded) About box back unrolled, above the
+    calculator and active. xfwm4 rolls a window up on a mouse-wheel turn over
+    its title bar; the test asks for it the way a pager does (wmctrl)."""
+    offered = "_NET_WM_ACTION_SHADE" in desktop.allowed_actions(about)
+    desktop.wmctrl(about, "-b", "add,shaded")
+    desktop.sync(desktop.main, "the request to roll the About box up")
+    if offered:
+        desktop.wait_for(lambda: "_NET_WM_STATE_SHADED" in desktop.states(about),
+                         "the About box to be rolled up")
+    elif "_NET_WM_STATE_SHADED" not in desktop.states(about):
+        print("  the window manager neither offers nor does rolling the About box up")
+        return
+    desktop.press_about()
+    desktop.wait_for(lambda: "_NET_WM_STATE_SHADED" not in desktop.states(about)
+                     and desktop.mapped(about),
+                     "About to unroll the rolled-up About box")
+    desktop.wait_for(lambda: desktop.above(about, desktop.main) and desktop.active() == about,
+                     "the unrolled About box to be above the calculator and active")
+    check(desktop.geometry(about)[2:] == DESIGNED_SIZE[ABOUT_TITLE],
+          f"the unrolled About box is {desktop.geometry(about)[2:]}")
+    check(desktop.window_named(ABOUT_TITLE) == about, "About opened a second box")
+    print("  About brings the rolled-up About box back unrolled, above the calculator")
 
 
 def check_refused_states(desktop, window, other):
@@ -520,6 +546,7 @@ def check_under_window_manager(desktop, wm, program):
     about = open_about(desktop)
     check_stacking(desktop, about)
     check_minimised_about(desktop, about)
+    check_rolled_up_about(desktop, about)
     check_refused_states(desktop, desktop.main, about)
     check_refused_states(desktop, about, desktop.main)
     desktop.activate(desktop.main)

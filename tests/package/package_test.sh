@@ -42,13 +42,32 @@ echo "package test: Depends: $depends"
 [ -n "$depends" ] || fail "Depends is empty (are dpkg-dev and file installed?)"
 # Each wanted package as a whole name in the comma-separated list.
 for wanted in 'libqt6widgets6[a-z0-9.+-]*' 'libqt6gui6[a-z0-9.+-]*' 'libqt6core6[a-z0-9.+-]*' \
-    libc6 'libstdc\+\+6' xdg-utils fonts-liberation2 fonts-gamaliel; do
+    libc6 'libstdc\+\+6' xdg-utils fonts-liberation2 fonts-gamaliel fonts-dejavu-core; do
     if grep -Eq "(^|, )${wanted}( \(|,|$)" <<<"$depends"; then
         pass "Depends names ${wanted//\\/}"
     else
         fail "Depends does not name ${wanted//\\/}"
     fi
 done
+# Message boxes are drawn in the desktop's sans-serif: with only the fonts
+# of the Depends (their folders, as the packages installed here list them,
+# under the system's font rules), fontconfig must give a proportional font
+# for it, not a monospaced one (spacing 100) or a dual-width one (90).
+mapfile -t font_packages < <(grep -Eo '(^|, )fonts-[a-z0-9.+-]+' <<<"$depends" | sed 's/^, //')
+mapfile -t font_dirs < <(for package in "${font_packages[@]}"; do dpkg-query -L "$package"; done |
+    grep -E '\.(ttf|otf)$' | xargs -r -n1 dirname | sort -u)
+{
+    echo '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd"><fontconfig>'
+    printf '<dir>%s</dir>\n' "${font_dirs[@]}"
+    echo "<cachedir>$scratch/fontconfig-cache</cachedir>"
+    echo '<include ignore_missing="yes">/etc/fonts/conf.d</include></fontconfig>'
+} >"$scratch/depends-fonts.conf"
+sans=$(FONTCONFIG_FILE=$scratch/depends-fonts.conf fc-match -f '%{family[0]}|%{spacing}' sans-serif)
+if [ ${#font_dirs[@]} -gt 0 ] && [ -n "${sans%%|*}" ] && { [ -z "${sans#*|}" ] || [ "${sans#*|}" = 0 ]; }; then
+    pass "sans-serif with the Depends' fonts alone is ${sans%%|*}, proportional"
+else
+    fail "sans-serif with the Depends' fonts alone (${font_dirs[*]}) is '${sans%%|*}', spacing '${sans#*|}'"
+fi
 
 # --- Contents -----------------------------------------------------------
 root=$scratch/unpacked

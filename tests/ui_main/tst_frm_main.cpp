@@ -56,6 +56,9 @@ private slots:
     void calculationWithClicks_data();
     void calculationWithClicks();
     void divisionByZeroShowsWarning();
+    void focusBackAfterWarning_data();
+    void focusBackAfterWarning();
+    void focusBackInAboutBoxAfterThanks();
     void exitAndCloseBoxCloseWindow_data();
     void exitAndCloseBoxCloseWindow();
     void commaLocaleEndToEnd();
@@ -546,6 +549,49 @@ void FrmMainTest::divisionByZeroShowsWarning() {
     QCOMPARE(Readout()->text(), QStringLiteral("5."));
     Click(QStringLiteral("C 2"));
     QCOMPARE(Readout()->text(), QStringLiteral("2."));
+}
+
+// Once the warning is answered, the key that opened it has the focus
+// again, in the active window, whether it was pressed from the keyboard or
+// clicked.
+void FrmMainTest::focusBackAfterWarning_data() {
+    QTest::addColumn<bool>("keyboard"); // Space on the focused key, else a click
+    QTest::newRow("Space on =") << true;
+    QTest::newRow("click on =") << false;
+}
+
+void FrmMainTest::focusBackAfterWarning() {
+    QFETCH(bool, keyboard);
+    Click(QStringLiteral("5 / 0"));
+    QPushButton* equals = test_support::KeyButton(window_, test_support::Key::Equals);
+    test_support::MessageBoxAnswerer closer;
+    if (keyboard) {
+        equals->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(equals, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(equals, Qt::LeftButton);
+    }
+    QCOMPARE(closer.Seen().size(), 1);
+    QTRY_VERIFY(window_->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), equals);
+}
+
+// The same in the About box opened from here: after the thank-you message,
+// the box is active again with the focus on the button that had it.
+void FrmMainTest::focusBackInAboutBoxAfterThanks() {
+    QTest::mouseClick(Control(QStringLiteral("cmdAbout")), Qt::LeftButton);
+    const QList<frmAbout*> boxes = test_support::ShownAboutBoxes();
+    QCOMPARE(boxes.size(), 1);
+    frmAbout* about = boxes.front();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* web = ui::Child<QPushButton>(*about, QStringLiteral("cmdMfdWeb"));
+    QCOMPARE(QApplication::focusWidget(), web);
+    test_support::MessageBoxAnswerer closer;
+    QTest::mouseClick(ui::Child<QWidget>(*about, QStringLiteral("lblNotes")), Qt::LeftButton);
+    QCOMPARE(closer.Seen().size(), 1);
+    QTRY_VERIFY(about->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), web);
 }
 
 void FrmMainTest::exitAndCloseBoxCloseWindow_data() {
