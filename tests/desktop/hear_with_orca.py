@@ -415,12 +415,11 @@ def hear_division_by_zero(desktop):
                              "Orca to speak the readout once the box has closed")
     desktop.wait_brailled(braille_start, lambda lines: "5." in lines,
                           "Orca's braille line to show the readout once the box has closed")
+    # The calculator takes the keyboard back by itself (there is no window
+    # manager to give it back), and Orca names the key that has the focus.
+    said = desktop.wait_said(start, lambda said: "Equals push button." in said and said,
+                             "Orca to name the key that has the focus again")
     print(f"  {'OK':13} Space -> Orca: {said}, braille: {desktop.log.brailled(braille_start)}")
-    # The window has the keyboard again, and Orca the key with the focus.
-    start = desktop.log.count()
-    desktop.focus_window()
-    desktop.wait_said(start, lambda said: "Equals push button." in said,
-                      "Orca to name the key that has the focus again")
 
 
 def hear_notification_list(desktop):
