@@ -48,14 +48,14 @@ constexpr int ExitRefused = 2;
 constexpr int ExitCannotRun = 127;
 constexpr int ExitSignalBase = 128;
 
-// How long Qt may take, from its start, to show the message box (and, once
-// the user has closed it, to end). Qt can wait for ever on the way: on a
-// display that takes the connection and never answers, or on a thread it
-// could not start (its thread to the session bus, at the user's process
-// limit). When the bound is reached, start.exe ends with its failure's own
-// status, its line on standard error already written. Qt shows the box in
-// well under a second, also on a slow machine under load; five seconds
-// leave room for that many times over.
+// How long Qt may take, from its start, to show the message box. Qt can
+// wait for ever on the way: on a display that takes the connection and
+// never answers, or on a thread it could not start (its thread to the
+// session bus, at the user's process limit). When the bound is reached,
+// start.exe ends with its failure's own status, its line on standard error
+// already written. Qt shows the box in about a tenth of a second on the
+// development machine (a fifth under the sanitizers); five seconds leave
+// room for a slow machine under load.
 constexpr unsigned BoxBoundSeconds = 5;
 
 // The status start.exe ends with when the bound is reached.
@@ -105,11 +105,11 @@ void ShowFailure(const std::string& text, int status) {
     // calculator's rather than with its own default icon.
     box.setWindowIcon(ui::CalculatorIcon());
     box.setWindowModality(Qt::ApplicationModal);
-    // The first thing exec() does once it has shown the box is to run this:
-    // from then on start.exe waits for the user, who may take their time.
+    // exec() shows the box and then runs its event loop, whose first event
+    // is this one: from then on start.exe waits for the user, who may take
+    // their time.
     QTimer::singleShot(0, [] { alarm(0); });
     box.exec();
-    alarm(BoxBoundSeconds);
 }
 
 // Writes the problem on standard error, then shows it in a message box,
