@@ -43,7 +43,8 @@ if $limits; then
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
-    export DISPLAY=":$(head -n1 "$work/display")"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
     chmod 755 "$work"
     mkdir -m 755 "$work/fails"
     printf '#!/bin/sh\nexit 4\n' >"$work/fails/xdg-open"

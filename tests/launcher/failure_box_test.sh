@@ -36,7 +36,8 @@ Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$scratch/display" 2>"$scr
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
 [ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
+DISPLAY=":$(head -n1 "$scratch/display")"
+export DISPLAY
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -168,7 +169,8 @@ for _ in $(seq 100); do [ -s "$scratch/silent" ] && break; sleep 0.05; done
 status=0
 timeout 30 env PATH="$scratch/fails" DISPLAY="127.0.0.1:$(cat "$scratch/silent")" "$start_exe" \
     'http://www.mirefield.example/' 2>"$scratch/stderr" || status=$?
-kill "$silent_pid" && wait "$silent_pid" 2>/dev/null || true
+kill "$silent_pid" 2>/dev/null || true
+wait "$silent_pid" 2>/dev/null || true
 silent_pid=
 [ "$status" -ne 124 ] || fail "a display that never answers: start.exe still ran after 30 s"
 [ "$status" -eq 4 ] || { cat "$scratch/stderr" >&2; fail "a display that never answers: status $status, not 4"; }
