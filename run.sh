@@ -5,10 +5,6 @@ cd "$(dirname "$0")"
 
 bash cmake/deps.sh run
 
-build=build/release
 cmake --preset release
 cmake --build --preset release --parallel "$(nproc)"
-if [ -x "$build/app/larkspire-calculator" ]; then
-    exec "$build/app/larkspire-calculator" "$@"
-fi
-echo "The calculator program is not part of this build yet; the engine was built." >&2
+exec build/release/app/larkspire-calculator "$@"

@@ -95,13 +95,23 @@ fuzzer() {
 # ---- Stage 4: clang-tidy over our sources, from the ordinary build's
 # compile_commands.json, and for the fuzzer (built only in its own tree)
 # from the fuzzer build's (the checks are in .clang-tidy).
-clang_tidy() {
+# run-clang-tidy prints the command line of every file, and clang-tidy
+# "N warnings generated." for the warnings it did not report (those in Qt's
+# and the system's headers); neither is a finding, so both are left out and
+# a clean run prints nothing. After a finding the count comes behind the
+# colour codes that end it, which are kept. Findings pass through, and fail
+# the stage.
+run_tidy() {
     # -Wno-unknown-warning-option: the build passes a few g++-only warning
     # flags, which clang-tidy's clang does not know.
-    run-clang-tidy -p build/test -j "$jobs" -quiet -header-filter="$own_headers" \
-        -extra-arg=-Wno-unknown-warning-option "$own_sources"
-    run-clang-tidy -p build/fuzz -j "$jobs" -quiet -header-filter="$own_headers" \
-        -extra-arg=-Wno-unknown-warning-option "^$root/tests/fuzz/"
+    run-clang-tidy -j "$jobs" -quiet -header-filter="$own_headers" \
+        -extra-arg=-Wno-unknown-warning-option "$@" 2>&1 |
+        sed -E -e '/^clang-tidy[-0-9]* .* -p=/d' \
+            -e 's/^((\x1b\[[0-9;]*m)*)[0-9]+ warnings? generated\.$/\1/' -e '/^$/d'
+}
+clang_tidy() {
+    run_tidy -p build/test "$own_sources"
+    run_tidy -p build/fuzz "^$root/tests/fuzz/"
 }
 
 # ---- Stage 5: cppcheck over our sources (cppcheck.supp says what it

@@ -4,8 +4,9 @@
 
 namespace resources {
 
-// The partner logo, 352 x 200 pixels, and its twice-as-large rendering.
-inline constexpr const char* LogoImage = ":/resources/logo.pam";
-inline constexpr const char* LogoImage2x = ":/resources/logo@2x.pam";
+// The partner logo (352 x 200 pixels) and its twice-as-large rendering,
+// which a build may leave out.
+inline constexpr const char* LogoImage = ":/resources/logo.png";
+inline constexpr const char* LogoImage2x = ":/resources/logo@2x.png";
 
 } // namespace resources

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Drives the real calculator the way a screen reader does, over AT-SPI.
 
-Usage: drive_over_atspi.py x11|wayland PROGRAM
+Usage: drive_over_atspi.py x11|wayland PROGRAM RECORD_ARGS PARTNER_WEB_URL
 
 The script runs itself again in a session bus of its own (dbus-run-session)
-with a private runtime folder, from which the accessibility bus and its
-registry are started on demand, so that test runs side by side never share a
-bus. x11 expects DISPLAY to name an X server (xvfb-run); wayland starts a
+with a private home and runtime folder, from which the accessibility bus and
+its registry are started on demand, so that test runs side by side never
+share a bus. x11 starts a private X server (Xvfb) for it; wayland starts a
 headless compositor of its own and runs the program on it natively, with no
 X server anywhere.
 
@@ -14,19 +14,21 @@ Each key is pressed through its AT-SPI action, found by its spoken name; after
 each one the readout is read back through its Text interface, and the
 text-changed events that tell a screen reader of a new readout are checked.
 The About box, its clock and a message box are read the same way, and the
-program is ended with its Exit key, which must end it cleanly.
+program is ended with its Exit key, which must end it cleanly. Then it is
+started again and ended by the About box's web page link, followed through
+the link's action: the launcher must hand xdg-open, which is RECORD_ARGS
+here (the recording stand-in, first on PATH), PARTNER_WEB_URL and nothing
+else.
 """
 
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 import warnings
 
-from desktop_support import Failure, check, die_with_parent, run_in_session_bus
+from desktop_support import (Children, Failure, check, check_exit_ends, exit_on_sigterm,
+                             run_in_private_session, start_compositor, test_folder, wait_for)
 
 import gi
 
@@ -38,6 +40,8 @@ from gi.repository import Atspi, GLib  # noqa: E402
 warnings.filterwarnings("ignore", message=r"Atspi\..* is deprecated")
 
 PROGRAM_NAME = "larkspire-calculator"
+WINDOW_TITLE = "Quenmoor Calculator"
+LINK_TEXT = "Click here to launch browser to our web page!"
 # Upper bounds only: every wait ends as soon as what it waits for is there.
 START_TIMEOUT = 30.0
 STEP_TIMEOUT = 10.0
@@ -69,14 +73,14 @@ SPOKEN_KEYS = [
 class Session:
     """The program under test and the events it sent over the bus."""
 
-    def __init__(self, program, env):
+    def __init__(self, children, program, name="program"):
         self.events = []
         self.listener = Atspi.EventListener.new(self._on_event)
         # Listening before the program starts: the bridge only sends the
         # kinds of events some client has asked for.
         for kind in ("object:text-changed", "object:property-change:accessible-name"):
             self.listener.register(kind)
-        self.process = subprocess.Popen([program], env=env, preexec_fn=die_with_parent)
+        self.process = children.start(name, [program])
         self.app = self.wait_for(self._find_app, "the program on the accessibility bus",
                                  START_TIMEOUT)
 
@@ -101,30 +105,14 @@ class Session:
             context.iteration(False)
 
     def wait_for(self, probe, what, timeout=STEP_TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while True:
+        """Waits with the bus's events taken in, while the program runs."""
+        def pumped():
             self.pump()
             try:
-                found = probe()
+                return probe()
             except GLib.Error:
-                found = None  # the object went away or is not there yet
-            if found:
-                return found
-            if self.process.poll() is not None:
-                raise Failure(f"the program ended (status {self.process.returncode}) "
-                              f"while waiting for {what}")
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
-            time.sleep(0.02)
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+                return None  # the object went away or is not there yet
+        return wait_for(pumped, what, timeout, [("the program", self.process)])
 
 
 def find(root, predicate):
@@ -166,9 +154,13 @@ def window_titled(session, title):
     return session.wait_for(probe, f"the window {title!r}")
 
 
-def press(node):
+def action_names(node):
     check("Action" in node.get_interfaces(), f"{node.get_name()!r} has no actions")
-    names = [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
+    return [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
+
+
+def press(node):
+    names = action_names(node)
     check("Press" in names, f"{node.get_name()!r} has no Press action: {names}")
     Atspi.Action.do_action(node, names.index("Press"))
 
@@ -176,6 +168,22 @@ def press(node):
 def text_of(node):
     check("Text" in node.get_interfaces(), f"{node.get_name()!r} publishes no Text interface")
     return Atspi.Text.get_text(node, 0, -1)
+
+
+def reviewed(node):
+    """What a screen reader's review of the window under node finds: the text
+    of each object that is showing (its name when it has no text), looking
+    no further into an object that is not showing."""
+    states = node.get_state_set()
+    if not (states.contains(Atspi.StateType.SHOWING) and states.contains(Atspi.StateType.VISIBLE)):
+        return []
+    text = Atspi.Text.get_text(node, 0, -1) if "Text" in node.get_interfaces() else ""
+    found = [text or node.get_name()]
+    for index in range(node.get_child_count()):
+        child = node.get_child_at_index(index)
+        if child is not None:
+            found.extend(reviewed(child))
+    return found
 
 
 def check_readout(session, window):
@@ -208,6 +216,9 @@ def check_readout(session, window):
             check(("object:text-changed:delete", "Display", shown)
                   in session.events[first_event:],
                   f"no text-changed event removing {shown!r} after {name}")
+        # A review of the window finds the readout once, with its text.
+        found = reviewed(window).count(expected)
+        check(found == 1, f"a review of the window finds the readout {expected!r} {found} times")
         print(f"  {name:14} -> readout {text_of(readout)!r}")
         shown = expected
     return readout, keys
@@ -236,6 +247,52 @@ def check_message_box(session, readout, keys):
     session.wait_for(lambda: text_of(readout) == "0.", "the readout '0.' after Clear")
 
 
+def child_objects(node):
+    found = (node.get_child_at_index(index) for index in range(node.get_child_count()))
+    return [child for child in found if child is not None]
+
+
+def check_link(about):
+    """The web page link: a link, out of the focus order, Press its first action."""
+    link = find(about, named(LINK_TEXT))
+    check(link is not None, f"the About box has no {LINK_TEXT!r}")
+    check(link.get_role() == Atspi.Role.LINK,
+          f"the web page link's role is {link.get_role_name()!r}, not a link")
+    check(not link.get_state_set().contains(Atspi.StateType.FOCUSABLE),
+          "the web page link takes the focus")
+    names = action_names(link)
+    check(names[:1] == ["Press"], f"the web page link's actions are {names}, not Press first")
+    return link
+
+
+def check_link_ends_program(session, records, partner_url):
+    """The web page link followed through its action: the partner's address
+    handed to xdg-open once, and the program ends cleanly."""
+    about_key = find(window_titled(session, WINDOW_TITLE), named("About", Atspi.Role.PUSH_BUTTON))
+    check(about_key is not None, "no About key")
+    press(about_key)
+    press(check_link(window_titled(session, "About Mirefield Software")))
+    try:
+        status = session.process.wait(timeout=STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("following the web page link did not end the program")
+    check(status == 0, f"the program ended with status {status} after the link")
+
+    def calls():
+        found = []
+        for name in sorted(os.listdir(records)):
+            if name.startswith("call-") and name.endswith(".args"):
+                with open(os.path.join(records, name), "rb") as call:
+                    found.append(call.read().decode().split("\0")[:-1])
+        return found
+    # The launcher runs on after the program, until xdg-open is done.
+    wait_for(calls, "the launcher to start xdg-open", STEP_TIMEOUT)
+    time.sleep(0.2)  # a second call, if one came, would be there by now
+    check(calls() == [[partner_url]],
+          f"xdg-open was started with {calls()}, not once with {partner_url!r}")
+    print(f"  the web page link opened {partner_url} and ended the program")
+
+
 def check_about_box(session, keys):
     press(keys["About"])
     about = window_titled(session, "About Mirefield Software")
@@ -245,10 +302,17 @@ def check_about_box(session, keys):
     session.pump()
     titles = window_titles(session)
     check(titles.count("About Mirefield Software") == 1, f"the windows are {titles}")
-    for text in ("Larkspire Calculator", "Larkspire Calculator Version 1.6",
-                 "Click here to launch browser to our web page!"):
+    for text in ("Larkspire Calculator", "Larkspire Calculator Version 1.6"):
         check(find(about, named(text, Atspi.Role.LABEL)) is not None,
               f"the About box reads no label {text!r}")
+    check_link(about)
+    # The six lines are separators, and nothing in the box is a frame.
+    roles = [child.get_role() for child in child_objects(about)]
+    check(roles.count(Atspi.Role.SEPARATOR) == 6,
+          f"the About box has {roles.count(Atspi.Role.SEPARATOR)} separators, not 6")
+    framed = find(about, lambda node: node.get_role() == Atspi.Role.FRAME)
+    check(framed is None, f"the About box has a frame: {framed and framed.get_name()!r}")
+    print("  the web page link is a link with Press; the six lines are separators")
     # The version line answers a press with the thank-you message.
     press(find(about, named("Larkspire Calculator Version 1.6", Atspi.Role.LABEL)))
     thanks = session.wait_for(
@@ -287,90 +351,51 @@ def check_about_box(session, keys):
                      "the About box to close")
 
 
-def start_compositor(runtime_dir):
-    """A headless compositor on a socket of its own; returns it and its socket name."""
-    socket = f"calculator-test-{os.getpid()}"
-    log = open(os.path.join(runtime_dir, "compositor.log"), "w")
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
-    compositor = subprocess.Popen(
-        ["weston", "--backend=headless-backend.so", f"--socket={socket}", "--idle-time=0",
-         "--width=1024", "--height=768"],
-        env=env, stdout=log, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
-    deadline = time.monotonic() + START_TIMEOUT
-    while not os.path.exists(os.path.join(runtime_dir, socket)):
-        if compositor.poll() is not None:
-            log.close()
-            with open(os.path.join(runtime_dir, "compositor.log")) as text:
-                sys.stderr.write(text.read())
-            raise Failure("the compositor did not start")
-        if time.monotonic() > deadline:
-            compositor.kill()
-            raise Failure("timed out waiting for the compositor's socket")
-        time.sleep(0.02)
-    return compositor, socket
+def check_all(children, platform, program, record_args, partner_url):
+    # xdg-open, as the launcher finds it, is the recording stand-in.
+    opener = os.path.join(children.folder, "opener")
+    records = os.path.join(children.folder, "records")
+    os.mkdir(opener)
+    os.mkdir(records)
+    os.symlink(os.path.abspath(record_args), os.path.join(opener, "xdg-open"))
+    children.env.update(PATH=opener + os.pathsep + children.env.get("PATH", ""),
+                        RECORD_ARGS_DIR=records)
+    if platform == "wayland":
+        socket = start_compositor(children, ["--backend=headless-backend.so", "--idle-time=0",
+                                             "--width=1024", "--height=768"], START_TIMEOUT)
+        children.env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
+    else:
+        check("DISPLAY" in children.env, "x11 needs DISPLAY")
+        children.env["QT_QPA_PLATFORM"] = "xcb"
+    session = Session(children, program)
+    window = window_titled(session, WINDOW_TITLE)
+    readout, keys = check_readout(session, window)
+    check_message_box(session, readout, keys)
+    check_about_box(session, keys)
+    press(keys["Exit"])
+    check_exit_ends(session.process, STEP_TIMEOUT)
+    check_link_ends_program(Session(children, program, "program followed by its link"), records,
+                            partner_url)
+    print(f"{platform}: every readout heard; About box, clock, message box, Exit and the "
+          "link work")
 
 
-def drive(platform, program, runtime_dir):
+def drive(platform, arguments, folder):
     """The test itself, inside the session bus."""
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime_dir)
-    compositor = None
-    session = None
-    try:
-        if platform == "wayland":
-            compositor, socket = start_compositor(runtime_dir)
-            env.pop("DISPLAY", None)
-            env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
-        else:
-            check("DISPLAY" in env, "x11 needs DISPLAY")
-            env["QT_QPA_PLATFORM"] = "xcb"
-        session = Session(program, env)
-        window = window_titled(session, "Quenmoor Calculator")
-        readout, keys = check_readout(session, window)
-        check_message_box(session, readout, keys)
-        check_about_box(session, keys)
-        press(keys["Exit"])
-        try:
-            status = session.process.wait(timeout=STEP_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("Exit did not end the program")
-        check(status == 0, f"the program ended with status {status}")
-        print(f"{platform}: every readout heard; About box, clock, message box and Exit work")
-    except Failure as failure:
-        print(f"FAILED ({platform}): {failure}", file=sys.stderr)
-        return 1
-    finally:
-        if session is not None:
-            session.stop()
-        if compositor is not None:
-            compositor.terminate()
-            try:
-                compositor.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                compositor.kill()
-                compositor.wait()
-    return 0
+    children = Children(folder, dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    return children.run_test(platform, lambda: check_all(children, platform, *arguments))
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("x11", "wayland"):
+    if len(sys.argv) != 5 or sys.argv[1] not in ("x11", "wayland"):
         sys.exit(__doc__)
-    platform, program = sys.argv[1], sys.argv[2]
-    # A test run that is stopped still ends what it started.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-
-    runtime_dir = os.environ.get("CALCULATOR_TEST_RUNTIME_DIR")
-    if runtime_dir:
-        return drive(platform, program, runtime_dir)
-
-    runtime_dir = tempfile.mkdtemp(prefix="calculator-runtime-")
-    os.chmod(runtime_dir, 0o700)
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir, CALCULATOR_TEST_RUNTIME_DIR=runtime_dir)
-    try:
-        return run_in_session_bus(__file__, [platform, program], env)
-    finally:
-        shutil.rmtree(runtime_dir, ignore_errors=True)
+    platform, arguments = sys.argv[1], sys.argv[2:]
+    exit_on_sigterm()
+    folder = test_folder()
+    if folder:
+        return drive(platform, arguments, folder)
+    return run_in_private_session(__file__, sys.argv[1:], "calculator-atspi-",
+                                  screen=(1024, 768) if platform == "x11" else None)
 
 
 if __name__ == "__main__":

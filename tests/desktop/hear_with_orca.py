@@ -7,16 +7,22 @@ Starts, all of its own and in a private temporary folder (home, runtime and
 XDG folders, so that nothing of the user's or of another run is touched): an
 X server (Xvfb -displayfd), a session bus (dbus-run-session, which starts the
 accessibility bus), speech-dispatcher with espeak-ng writing its sound to
-/dev/null (no sound card needed), and Orca with its debug log, which
-records every utterance as "SPEECH OUTPUT: '...'". Then it runs the program
-and uses it as a blind user would, from the keyboard: Tab to a key (waiting
-each time until Orca has named the key), Space to press it.
+/dev/null (no sound card needed), and Orca with braille on and its debug
+log, which records every utterance as "SPEECH OUTPUT: '...'" and every line
+a braille display would show as "BRAILLE LINE:  '...'". Then it runs the
+program and uses it as a blind user would, from the keyboard: Tab to a key
+(waiting each time until Orca has named the key), Space to press it.
 
 It requires Orca to speak the readout after each key of 7 + 5 =, once per
 key, as "7.", "7.", "5." and "12" (a role word before the number is
-allowed, nothing else), and the same for C, the sign and the point of a
-negative entry, CE and C again; and that the message box of 5 / 0 = is
-spoken with its text. Each utterance of these steps is printed.
+allowed, nothing else), and to show it as it reads on the braille line;
+the same for C, the sign and the point of a negative entry, CE and C
+again; that the message box of 5 / 0 = is spoken and brailled with its
+text, and the readout again once the box is closed; that Orca's list of
+notifications holds the readouts; and that Orca's flat review of the
+calculator window reads the readout once. Each utterance and braille line
+of these steps is printed, and what the flat review reads of the window
+and of the About box.
 """
 
 import fcntl
@@ -24,16 +30,14 @@ import json
 import os
 import pty
 import re
-import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import threading
-import time
 import tty
 
-from desktop_support import Failure, check, die_with_parent, run_in_session_bus
+from desktop_support import (Children, Failure, check, exit_on_sigterm, run_in_private_session,
+                             test_folder, wait_for)
 
 # Upper bounds only: every wait ends as soon as what it waits for is there.
 START_TIMEOUT = 90.0
@@ -59,32 +63,6 @@ WINDOW_TITLE = "Quenmoor Calculator"
 DIVIDE_BY_ZERO_TEXT = "Can't divide by zero"
 
 
-def wait_for(probe, what, timeout, processes=()):
-    """Polls probe until it returns something true; fails when the time is up
-    or when one of the processes (name, Popen) has ended."""
-    deadline = time.monotonic() + timeout
-    while True:
-        found = probe()
-        if found:
-            return found
-        for name, process in processes:
-            if process.poll() is not None:
-                raise Failure(f"{name} ended (status {process.returncode}) while waiting for {what}")
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
-        time.sleep(0.05)
-
-
-def stop(process):
-    if process is not None and process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-
-
 class OrcaLog:
     """Orca's debug log, read as it is written.
 
@@ -92,7 +70,12 @@ class OrcaLog:
     terminal: the log goes to a pseudo-terminal in raw mode, whose other end
     is read here line by line (and copied to a file for a failed run)."""
 
-    UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+    # An utterance, with its voice (None for the review's lines).
+    UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\}|None)?\s*$")
+    # What the braille display shows, written with or without a display.
+    BRAILLE = re.compile(r"BRAILLE LINE:  '(.*)'\s*$")
+    # How many lines Orca's flat review found in the window it reviews.
+    REVIEW_LINES = re.compile(r"FLAT REVIEW: Zones clustered into (\d+) lines")
 
     def __init__(self, copy_path):
         self.master, self.slave = pty.openpty()
@@ -100,6 +83,9 @@ class OrcaLog:
         self.path = os.ttyname(self.slave)
         self.lines = 0
         self.utterances = []
+        self.braille = []
+        # For each review: where its speech begins, and its number of lines.
+        self.reviews = []
         self.spoken_by_server = 0
         self._lock = threading.Lock()
         self._copy = open(copy_path, "w", encoding="utf-8")
@@ -125,6 +111,12 @@ class OrcaLog:
                     match = self.UTTERANCE.search(line)
                     if match:
                         self.utterances.append(match.group(1))
+                    match = self.REVIEW_LINES.search(line)
+                    if match:
+                        self.reviews.append((len(self.utterances), int(match.group(1))))
+                    match = self.BRAILLE.search(line)
+                    if match:
+                        self.braille.append(match.group(1))
                     if "SPEECH DISPATCHER: Speaking" in line:
                         self.spoken_by_server += 1
             self._copy.flush()
@@ -136,6 +128,22 @@ class OrcaLog:
     def count(self):
         with self._lock:
             return len(self.utterances)
+
+    def brailled(self, start=0):
+        with self._lock:
+            return list(self.braille[start:])
+
+    def reviewed(self, start=0):
+        with self._lock:
+            return list(self.reviews[start:])
+
+    def review_count(self):
+        with self._lock:
+            return len(self.reviews)
+
+    def braille_count(self):
+        with self._lock:
+            return len(self.braille)
 
     def close(self):
         for fd in (self.slave, self.master):
@@ -191,21 +199,31 @@ def other_orcas():
 
 def write_orca_settings(folder):
     """Orca's settings, so that it starts as a configured screen reader:
-    speech through speech-dispatcher, key echo on, no braille, no sounds."""
+    speech through speech-dispatcher, key echo on, braille on (with no display
+    attached, Orca still writes each braille line to its debug log), no
+    sounds; and F12 and F11 (which Orca leaves unbound) present the last
+    and the one but last entry of its list of notifications."""
     general = {
         "firstStart": False,
         "enableSpeech": True,
         "speechServerFactory": "speechdispatcherfactory",
         "enableKeyEcho": True,
-        "enableBraille": False,
+        "enableBraille": True,
         "enableSound": False,
+    }
+    # Each binding: the key, which modifiers count and which of them are
+    # held (none), and the number of presses.
+    keybindings = {
+        "repeatLastNotificationMessageHandler": [["F12", "0", "0", "1"]],
+        "repeatPreviousNotificationMessageHandler": [["F11", "0", "0", "1"]],
     }
     os.makedirs(folder, exist_ok=True)
     settings = {
         "general": general,
-        "profiles": {"default": dict(general, profile=["Default", "default"])},
+        "profiles": {"default": dict(general, profile=["Default", "default"],
+                                     keybindings=keybindings)},
         "pronunciations": {},
-        "keybindings": {},
+        "keybindings": keybindings,
     }
     with open(os.path.join(folder, "user-settings.conf"), "w", encoding="utf-8") as conf:
         json.dump(settings, conf, indent=2)
@@ -217,20 +235,17 @@ class Desktop:
     def __init__(self, program, folder):
         self.folder = folder
         self.env = dict(os.environ)
-        self.speechd = self.orca = self.program = None
+        # speech-dispatcher, Orca and the program, each of which must stay
+        # alive while the test waits.
+        self.children = Children(folder, self.env)
         self.log = None
         self.program_path = program
+        self.window = None
         # Where the focus is, as an index of FOCUS_ORDER.
         self.focus = 0
 
     def processes(self):
-        return [(name, process) for name, process in
-                (("speech-dispatcher", self.speechd), ("Orca", self.orca), ("the program", self.program))
-                if process is not None]
-
-    def output(self, name):
-        """A file in the test's folder for a process's own output."""
-        return open(os.path.join(self.folder, f"{name}.out"), "w", encoding="utf-8")
+        return self.children.started
 
     def start(self):
         runtime = self.env["XDG_RUNTIME_DIR"]
@@ -238,11 +253,9 @@ class Desktop:
         write_speech_dispatcher_config(config, os.path.join(self.folder, "speechd-log"))
         socket = os.path.join(runtime, "speech-dispatcher", "speechd.sock")
         self.env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
-        with self.output("speech-dispatcher") as output:
-            self.speechd = subprocess.Popen(
-                ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
-                 "--socket-path", socket],
-                env=self.env, stdout=output, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.children.start("speech-dispatcher", [
+            "speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
+            "--socket-path", socket])
         wait_for(lambda: os.path.exists(socket), "speech-dispatcher's socket", START_TIMEOUT,
                  self.processes())
 
@@ -253,31 +266,32 @@ class Desktop:
         wait_for(lambda: not other_orcas(), "another Orca of this user to end",
                  OTHER_ORCA_TIMEOUT, self.processes())
         self.log = OrcaLog(os.path.join(self.folder, "orca-debug.log"))
-        with self.output("orca") as output:
-            self.orca = subprocess.Popen(
-                ["orca", "--user-prefs", orca_settings, "--debug-file", self.log.path],
-                env=self.env, stdout=output, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.children.start("Orca", ["orca", "--user-prefs", orca_settings,
+                                     "--debug-file", self.log.path])
         wait_for(lambda: "Screen reader on." in self.log.said(), "Orca to say it is on",
                  START_TIMEOUT, self.processes())
 
         app_env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         first = self.log.count()
-        self.program = subprocess.Popen([self.program_path], env=app_env,
-                                        preexec_fn=die_with_parent)
-        window = subprocess.run(
+        self.children.start("the program", [self.program_path], env=app_env)
+        self.window = subprocess.run(
             ["xdotool", "search", "--sync", "--onlyvisible", "--name", WINDOW_TITLE],
             env=self.env, capture_output=True, text=True, timeout=START_TIMEOUT, check=True
         ).stdout.split()[0]
-        # No window manager: the keyboard goes where the focus is set.
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env,
-                       timeout=STEP_TIMEOUT, check=True)
+        self.focus_window()
         # The focus starts on the first key of the focus order.
         wait_for(lambda: "Zero push button." in self.log.said(first),
                  "Orca to name the key that has the focus", START_TIMEOUT, self.processes())
 
+    def focus_window(self):
+        """Gives the calculator window the keyboard: with no window manager,
+        the keyboard goes where the focus is set, and nothing gives it back
+        to the window when a box of it closes."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
+                       timeout=STEP_TIMEOUT, check=True)
+
     def stop(self):
-        for process in (self.program, self.orca, self.speechd):
-            stop(process)
+        self.children.stop()
         if self.log is not None:
             self.log.close()
 
@@ -305,14 +319,36 @@ class Desktop:
                   f"not {FOCUS_ORDER[expected]!r}")
             self.focus = expected
 
+    def review(self):
+        """Orca's flat review of the window with the focus, read from its top
+        line to its bottom one (KP_Add twice, without NumLock: the review's
+        say-all); returns what Orca speaks of each line."""
+        start = self.log.review_count()
+        # The two presses count as one double press (within Orca's
+        # double-click time).
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "150", "KP_Add", "KP_Add"],
+                       env=self.env, timeout=STEP_TIMEOUT, check=True)
+        first, lines = wait_for(lambda: self.log.reviewed(start), "Orca's flat review of the window",
+                                STEP_TIMEOUT, self.processes())[0]
+        return self.wait_said(first, lambda said: len(said) >= lines and said[:lines],
+                              f"Orca to read the {lines} lines of its flat review")
+
+    def wait_brailled(self, start, probe, what):
+        return wait_for(lambda: probe(self.log.brailled(start)), what, STEP_TIMEOUT,
+                        self.processes())
+
     def press(self, readout):
         """Space on the focused key, and Orca's speech until it has spoken
-        the readout."""
+        the readout and its braille line until it has shown it; returns
+        where the key's speech and braille begin in the log."""
         start = self.log.count()
+        braille_start = self.log.braille_count()
         self.key("space")
         self.wait_said(start, lambda said: any(speaks_readout(s, readout) for s in said),
                        f"Orca to speak the readout {readout!r}")
-        return start
+        self.wait_brailled(braille_start, lambda lines: readout in lines,
+                           f"Orca's braille line to show the readout {readout!r}")
+        return start, braille_start
 
 
 def speaks_readout(utterance, readout):
@@ -322,7 +358,9 @@ def speaks_readout(utterance, readout):
     return re.fullmatch(pattern, utterance.strip()) is not None
 
 
-def hear(desktop):
+def hear_keys(desktop):
+    """Each key of 7 + 5 = and of a new entry: the readout spoken once, and
+    shown on the braille line, after each."""
     # Each step: the key to Tab to, and the readout it leaves.
     steps = [
         ("Seven", "7."), ("Add", "7."), ("Five", "5."), ("Equals", "12"),
@@ -337,43 +375,97 @@ def hear(desktop):
         marks.append((name, readout, desktop.press(readout)))
     # The focus moves on, so that Orca has had its say on the last step.
     desktop.tab_to("Nine")
-    for index, (name, readout, start) in enumerate(marks):
-        end = marks[index + 1][2] if index + 1 < len(marks) else desktop.log.count()
+    for index, (name, readout, (start, braille_start)) in enumerate(marks):
+        end = marks[index + 1][2][0] if index + 1 < len(marks) else desktop.log.count()
         said = desktop.log.said(start)[:end - start]
         # What follows the Space: its echo, the readout, then the focus
         # utterances of the Tabs to the next key.
         numbers = [s for s in said if speaks_readout(s, readout)]
         check(len(numbers) == 1, f"after {name}, Orca spoke the readout {len(numbers)} times: {said}")
-        print(f"  {name:13} Space -> Orca: {said[:said.index(numbers[0]) + 1]}")
+        # The braille line shows the readout as it reads (press() waited
+        # for it), before the Tabs to the next key.
+        brailled = desktop.log.brailled(braille_start)
+        shown = brailled[:brailled.index(readout) + 1]
+        print(f"  {name:13} Space -> Orca: {said[:said.index(numbers[0]) + 1]}, braille: {shown}")
 
-    # Division by zero: the message box is spoken with its text, and its
-    # OK button (which has the focus) closes it.
+
+def hear_division_by_zero(desktop):
+    """5 / 0 =: the message box is spoken and brailled with its text, and
+    its OK button (which has the focus) closes it."""
     for name, readout in (("Five", "5."), ("Divide", "5."), ("Zero", "0.")):
         desktop.tab_to(name)
         desktop.press(readout)
     desktop.tab_to("Equals")
     start = desktop.log.count()
+    braille_start = desktop.log.braille_count()
     desktop.key("space")
     said = desktop.wait_said(start, lambda said: any("OK push button" in s for s in said) and said,
                              "Orca to read the message box up to its OK button")
     check(any(DIVIDE_BY_ZERO_TEXT.lower() in s.lower() for s in said),
           f"Orca did not read the message box's text: {said}")
-    print(f"  {'Equals':13} Space -> Orca: {said}")
-    # Closed, the box leaves the readout as it was, which is spoken.
+    brailled = desktop.wait_brailled(
+        braille_start, lambda lines: [line for line in lines if DIVIDE_BY_ZERO_TEXT in line],
+        "Orca's braille line to show the message box's text")
+    print(f"  {'Equals':13} Space -> Orca: {said}, braille: {brailled}")
+    # Closed, the box leaves the readout as it was, which is spoken and brailled.
     start = desktop.log.count()
+    braille_start = desktop.log.braille_count()
     desktop.key("space")
     said = desktop.wait_said(start, lambda said: any(speaks_readout(s, "5.") for s in said) and said,
                              "Orca to speak the readout once the box has closed")
-    print(f"  {'OK':13} Space -> Orca: {said}")
-    check(desktop.log.spoken_by_server > 0, "Orca never handed speech to speech-dispatcher")
+    desktop.wait_brailled(braille_start, lambda lines: "5." in lines,
+                          "Orca's braille line to show the readout once the box has closed")
+    print(f"  {'OK':13} Space -> Orca: {said}, braille: {desktop.log.brailled(braille_start)}")
+    # The window has the keyboard again, and Orca the key with the focus.
+    start = desktop.log.count()
+    desktop.focus_window()
+    desktop.wait_said(start, lambda said: "Equals push button." in said,
+                      "Orca to name the key that has the focus again")
+
+
+def hear_notification_list(desktop):
+    """Orca's list of notifications holds the readouts: after 5 / 0 = and
+    OK, the last is the readout after OK, the one before it the readout
+    after 0."""
+    for key, readout in (("F12", "5."), ("F11", "0.")):
+        start = desktop.log.count()
+        braille_start = desktop.log.braille_count()
+        desktop.key(key)
+        said = desktop.wait_said(
+            start, lambda said: any(speaks_readout(s, readout) for s in said) and said,
+            f"Orca to speak the notification {readout!r} after {key}")
+        brailled = desktop.wait_brailled(braille_start, lambda lines: readout in lines and lines,
+                                         f"Orca to braille the notification {readout!r} after {key}")
+        print(f"  {key:13} -> Orca: {said}, braille: {brailled}")
+
+
+def hear_flat_review(desktop, readout):
+    """Orca's flat review of the calculator window finds the readout once;
+    what it reads of the About box (Alt+A) is printed."""
+    lines = desktop.review()
+    print(f"  flat review of the calculator: {lines}")
+    found = [word for line in lines for word in line.split() if word == readout]
+    check(len(found) == 1, f"Orca's flat review read the readout {len(found)} times: {lines}")
+
+    start = desktop.log.count()
+    desktop.key("alt+a")
+    said = desktop.wait_said(start, lambda said: any("About" in s for s in said) and said,
+                             "Orca to name the About box")
+    print(f"  Alt+A         -> Orca: {said}")
+    print(f"  flat review of the About box: {desktop.review()}")
 
 
 def run_inside_bus(program, folder):
     desktop = Desktop(program, folder)
     try:
         desktop.start()
-        hear(desktop)
-        print("Orca spoke every readout, once for each key, and the message box of 5 / 0 =")
+        hear_keys(desktop)
+        hear_division_by_zero(desktop)
+        hear_notification_list(desktop)
+        hear_flat_review(desktop, "5.")
+        check(desktop.log.spoken_by_server > 0, "Orca never handed speech to speech-dispatcher")
+        print("Orca spoke and brailled every readout, once for each key, and the message box of "
+              "5 / 0 =; its notifications hold the readouts; its flat review finds the readout once")
         return 0
     except (Failure, subprocess.SubprocessError) as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
@@ -384,58 +476,13 @@ def run_inside_bus(program, folder):
         desktop.stop()
 
 
-def private_environment(folder):
-    """A home, runtime and XDG folders of the test's own, a settings store in
-    memory and the C locale (so that Orca speaks English and the readout
-    uses the decimal point)."""
-    env = dict(os.environ)
-    for name in ("LANGUAGE", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
-                 "SPEECHD_ADDRESS", "SESSION_MANAGER"):
-        env.pop(name, None)
-    home = os.path.join(folder, "home")
-    runtime = os.path.join(folder, "runtime")
-    os.makedirs(home)
-    os.makedirs(runtime, mode=0o700)
-    env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
-               XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-               XDG_CACHE_HOME=os.path.join(home, ".cache"),
-               XDG_STATE_HOME=os.path.join(home, ".local", "state"),
-               GSETTINGS_BACKEND="memory", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-    return env
-
-
-def start_x_server(env):
-    """Xvfb on a display number it picks for itself; returns it and the display."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        env=env, pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        preexec_fn=die_with_parent)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + START_TIMEOUT
-    with os.fdopen(read_end, "rb", buffering=0) as reader:
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline or server.poll() is not None:
-                stop(server)
-                raise Failure("the X server did not start")
-            chunk = reader.read(16)
-            if not chunk:
-                stop(server)
-                raise Failure("the X server did not tell its display")
-            number += chunk
-    return server, ":" + number.decode().strip()
-
-
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "--inside-bus":
-        return run_inside_bus(sys.argv[2], sys.argv[3])
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    program = os.path.abspath(sys.argv[1])
-    # A test run that is stopped still ends what it started.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    exit_on_sigterm()
+    folder = test_folder()
+    if folder:
+        return run_inside_bus(sys.argv[1], folder)
 
     # Runs of this test at the same time take turns: Orca refuses to start
     # beside another Orca of the same user, whatever the session.
@@ -446,26 +493,12 @@ def main():
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
-
-    folder = tempfile.mkdtemp(prefix="calculator-orca-")
-    server = None
-    keep = False
-    try:
-        env = private_environment(folder)
-        server, display = start_x_server(env)
-        env["DISPLAY"] = display
-        status = run_in_session_bus(__file__, ["--inside-bus", program, folder], env)
-        if status != 0:
-            keep = True
-            print(f"The logs of Orca and speech-dispatcher are kept in {folder}", file=sys.stderr)
-        return status
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        stop(server)
-        if not keep:
-            shutil.rmtree(folder, ignore_errors=True)
+    # A settings store in memory and the C locale, so that Orca speaks
+    # English and the readout uses the decimal point.
+    return run_in_private_session(
+        __file__, [os.path.abspath(sys.argv[1])], "calculator-orca-", screen=(1024, 768),
+        variables={"GSETTINGS_BACKEND": "memory", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"},
+        keep_failed=True)
 
 
 if __name__ == "__main__":

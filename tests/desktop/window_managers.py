@@ -25,7 +25,7 @@ reads from the window manager's properties (xprop) and the windows' places
    goes back to (or stays in) its normal state, at its designed size and place.
 4. Exit ends the program with status 0.
 
-weston (see Compositor and drive_wayland below): the maximise button of
+weston (see Compositor and check_under_weston below): the maximise button of
 each window's title bar, a double-click on its title and a drag on its
 frame's corner leave the program running with the window at its designed
 size and place; the About box minimised with its title bar comes back on
@@ -34,14 +34,13 @@ top with About; Exit ends the program with status 0.
 
 import os
 import re
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from desktop_support import Failure, check, die_with_parent, run_in_session_bus
+from desktop_support import (Children, Failure, check, check_exit_ends, exit_on_sigterm,
+                             run_in_private_session, start_compositor, start_x_server,
+                             test_folder, wait_for)
 
 START_TIMEOUT = 60.0
 # Upper bounds only: every wait ends as soon as what it waits for is there.
@@ -55,66 +54,22 @@ REFUSED_STATES = ("_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
                   "_NET_WM_STATE_MAXIMIZED_HORZ")
 
 
-class Programs:
-    """What a test started, in the order it started them, each with its log
-    in the test's folder; and how it waits and acts."""
+class Programs(Children):
+    """What a test started, with their logs in the test's folder (Children);
+    and how it waits and acts."""
 
     def __init__(self, folder):
-        self.folder = folder
-        self.started = []
+        super().__init__(folder, dict(os.environ))
         self.program = None
-        self.env = dict(os.environ)
-
-    def _log(self, name):
-        return open(os.path.join(self.folder, f"{name}.log"), "w")
-
-    def _start(self, command, name, **kwargs):
-        process = subprocess.Popen(command, env=self.env, stdout=self._log(name),
-                                   stderr=subprocess.STDOUT, preexec_fn=die_with_parent, **kwargs)
-        self.started.append((name, process))
-        return process
-
-    def _start_x_server(self, size=SCREEN):
-        read_end, write_end = os.pipe()
-        self._start(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                     "-screen", "0", f"{size[0]}x{size[1]}x24"], "xvfb", pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + START_TIMEOUT
-        with os.fdopen(read_end, "rb", buffering=0) as pipe:
-            while not number.endswith(b"\n"):
-                check(time.monotonic() < deadline, "timed out waiting for the X server")
-                chunk = pipe.read(16)
-                check(chunk, "the X server did not start")
-                number += chunk
-        return ":" + number.decode().strip()
-
-    def stop(self):
-        for _, process in reversed(self.started):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
 
     def run(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True,
                               timeout=STEP_TIMEOUT).stdout
 
     def wait_for(self, probe, what, timeout=STEP_TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while True:
-            found = probe()
-            if found:
-                return found
-            if self.program is not None and self.program.poll() is not None:
-                raise Failure(f"the program ended (status {self.program.returncode}) "
-                              f"while waiting for {what}")
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
-            time.sleep(0.05)
+        """Waits while the program, once started, runs."""
+        return wait_for(probe, what, timeout,
+                        [("the program", self.program)] if self.program is not None else [])
 
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *arguments], env=self.env, check=True, timeout=STEP_TIMEOUT)
@@ -124,13 +79,11 @@ class Desktop(Programs):
     """The X server, the window manager and the program, and what the test
     reads and does there."""
 
-    def __init__(self, wm, program, folder):
-        super().__init__(folder)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.env["DISPLAY"] = self._start_x_server()
+    def start_all(self, wm, program):
+        self.env["DISPLAY"] = start_x_server(self, SCREEN)
         self.env["QT_QPA_PLATFORM"] = "xcb"
         self._start_window_manager(wm)
-        self.program = self._start([program], "program")
+        self.program = self.start("program", [program])
         self.main = self.wait_for(lambda: self.window_named(MAIN_TITLE),
                                   "the calculator window", START_TIMEOUT)
         self.wait_for(lambda: self.mapped(self.main) and self.frame(self.main),
@@ -140,19 +93,12 @@ class Desktop(Programs):
         command = {"xfwm4": ["xfwm4", "--compositor=off"],
                    "openbox": ["openbox", "--sm-disable"],
                    "icewm": ["icewm"]}[wm]
-        self.wm = self._start(command, wm)
+        self.wm = self.start(wm, command)
         # A window manager announces itself on the root window.
         self.wait_for(lambda: "window id #" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
                       f"{wm} to manage the screen", START_TIMEOUT)
         self.wait_for(lambda: "_NET_CLIENT_LIST_STACKING" in self.xprop("-root", "_NET_SUPPORTED"),
                       f"{wm} to say what it supports", START_TIMEOUT)
-
-    def print_logs(self):
-        for name, _ in self.started:
-            with open(os.path.join(self.folder, f"{name}.log")) as log:
-                text = log.read().strip()
-            if text:
-                print(f"--- {name}:\n{text}", file=sys.stderr)
 
     # -- Reading the screen.
 
@@ -372,39 +318,31 @@ class Compositor(Programs):
     (weston-debug); the program's protocol messages (WAYLAND_DEBUG) tell what
     it asked of the compositor."""
 
-    def __init__(self, program, folder):
-        super().__init__(folder)
-        self.env["DISPLAY"] = self._start_x_server((OUTPUT[0] + 40, OUTPUT[1] + 40))
-        runtime = os.environ["XDG_RUNTIME_DIR"]
-        socket = f"calculator-test-{os.getpid()}"
-        config = os.path.join(folder, "weston.ini")
+    def start_all(self, program):
+        self.env["DISPLAY"] = start_x_server(self, (OUTPUT[0] + 40, OUTPUT[1] + 40))
+        config = os.path.join(self.folder, "weston.ini")
         with open(config, "w") as ini:
             ini.write(WESTON_INI)
-        self._start(["weston", "--debug", "--backend=x11-backend.so", "--use-pixman",
-                     f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}", f"--socket={socket}",
-                     f"--config={config}"], "weston")
-        self.wait_for(lambda: os.path.exists(os.path.join(runtime, socket)),
-                      "the compositor's socket", START_TIMEOUT)
+        socket = start_compositor(self, ["--debug", "--backend=x11-backend.so", "--use-pixman",
+                                         f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}",
+                                         f"--config={config}"], START_TIMEOUT)
         self.wayland_env = dict(self.env, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
         self.wayland_env.pop("DISPLAY")
         self.wait_for(lambda: self.scene() is not None, "the compositor's scene graph",
                       START_TIMEOUT)
-        self.program_log = os.path.join(folder, "program.log")
-        self.program = subprocess.Popen(
-            [program], env=dict(self.wayland_env, WAYLAND_DEBUG="client"),
-            stdout=subprocess.DEVNULL, stderr=open(self.program_log, "w"),
-            preexec_fn=die_with_parent)
-        self.started.append(("program", self.program))
+        self.program = self.start("program", [program],
+                                  env=dict(self.wayland_env, WAYLAND_DEBUG="client"))
+        self.program_log = self.log_path("program")
         self.wait_for(lambda: self.view(MAIN_TITLE), "the calculator window", START_TIMEOUT)
 
     def print_logs(self):
-        for name, _ in self.started:
-            with open(os.path.join(self.folder, f"{name}.log"), errors="replace") as log:
-                lines = log.read().strip().splitlines()
+        """The last lines of each log, the program's without its protocol
+        messages (but for errors)."""
+        def shown(name, lines):
             if name == "program":
                 lines = [line for line in lines if "@" not in line or "error" in line]
-            if lines:
-                print(f"--- {name}:\n" + "\n".join(lines[-40:]), file=sys.stderr)
+            return lines[-40:]
+        super().print_logs(shown)
 
     def scene(self):
         """The compositor's windows from the top down: (title, (x1, y1, x2, y2)),
@@ -556,93 +494,58 @@ def check_wayland_minimised_about(compositor):
     print("  About brings the minimised About box back on top")
 
 
-def drive_wayland(program, folder):
-    compositor = None
-    try:
-        compositor = Compositor(program, folder)
-        check_wayland_maximise(compositor, MAIN_TITLE)
-        compositor.press_about()
-        check_wayland_maximise(compositor, ABOUT_TITLE)
-        check_wayland_minimised_about(compositor)
-        status = None
-        for timeout in (STEP_TIMEOUT / 4,) * 3 + (STEP_TIMEOUT,):
-            compositor.focus(MAIN_TITLE)
-            compositor.xdotool("key", "--clearmodifiers", "alt+x")
-            try:
-                status = compositor.program.wait(timeout=timeout)
-                break
-            except subprocess.TimeoutExpired:
-                pass  # the click that gives the calculator the keyboard was missed
-        check(status is not None, "Exit did not end the program")
-        check(status == 0, f"the program ended with status {status}")
-        print("weston: the title bars' maximise and minimise leave both windows as designed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED (weston): {failure}", file=sys.stderr)
-        if compositor is not None:
-            compositor.stop()
-            compositor.print_logs()
-        return 1
-    finally:
-        if compositor is not None:
-            compositor.stop()
+def check_under_weston(compositor, program):
+    compositor.start_all(program)
+    check_wayland_maximise(compositor, MAIN_TITLE)
+    compositor.press_about()
+    check_wayland_maximise(compositor, ABOUT_TITLE)
+    check_wayland_minimised_about(compositor)
+    for _ in range(3):
+        compositor.focus(MAIN_TITLE)
+        compositor.xdotool("key", "--clearmodifiers", "alt+x")
+        try:
+            compositor.program.wait(timeout=STEP_TIMEOUT / 4)
+            break
+        except subprocess.TimeoutExpired:
+            pass  # the click that gives the calculator the keyboard was missed
+    else:
+        compositor.focus(MAIN_TITLE)
+        compositor.xdotool("key", "--clearmodifiers", "alt+x")
+    check_exit_ends(compositor.program, STEP_TIMEOUT)
+    print("weston: the title bars' maximise and minimise leave both windows as designed")
+
+
+def check_under_window_manager(desktop, wm, program):
+    desktop.start_all(wm, program)
+    about = open_about(desktop)
+    check_stacking(desktop, about)
+    check_minimised_about(desktop, about)
+    check_refused_states(desktop, desktop.main, about)
+    check_refused_states(desktop, about, desktop.main)
+    desktop.activate(desktop.main)
+    desktop.xdotool("key", "--clearmodifiers", "alt+x")
+    check_exit_ends(desktop.program, STEP_TIMEOUT)
+    print(f"{wm}: the windows stack, come back and keep their size")
 
 
 def drive(wm, program, folder):
+    """The test itself, inside the session bus."""
     if wm == "weston":
-        return drive_wayland(program, folder)
-    desktop = None
-    try:
-        desktop = Desktop(wm, program, folder)
-        about = open_about(desktop)
-        check_stacking(desktop, about)
-        check_minimised_about(desktop, about)
-        check_refused_states(desktop, desktop.main, about)
-        check_refused_states(desktop, about, desktop.main)
-        desktop.activate(desktop.main)
-        desktop.xdotool("key", "--clearmodifiers", "alt+x")
-        try:
-            status = desktop.program.wait(timeout=STEP_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("Exit did not end the program")
-        check(status == 0, f"the program ended with status {status}")
-        print(f"{wm}: the windows stack, come back and keep their size")
-        return 0
-    except Failure as failure:
-        print(f"FAILED ({wm}): {failure}", file=sys.stderr)
-        if desktop is not None:
-            desktop.stop()
-            desktop.print_logs()
-        return 1
-    finally:
-        if desktop is not None:
-            desktop.stop()
+        compositor = Compositor(folder)
+        return compositor.run_test(wm, lambda: check_under_weston(compositor, program))
+    desktop = Desktop(folder)
+    return desktop.run_test(wm, lambda: check_under_window_manager(desktop, wm, program))
 
 
 def main():
     if len(sys.argv) != 3 or sys.argv[1] not in ("xfwm4", "openbox", "icewm", "weston"):
         sys.exit(__doc__)
     wm, program = sys.argv[1], sys.argv[2]
-    # A test run that is stopped still ends what it started.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    folder = os.environ.get("CALCULATOR_TEST_FOLDER")
+    exit_on_sigterm()
+    folder = test_folder()
     if folder:
         return drive(wm, program, folder)
-    folder = tempfile.mkdtemp(prefix=f"calculator-{wm}-")
-    env = dict(os.environ, CALCULATOR_TEST_FOLDER=folder, HOME=os.path.join(folder, "home"))
-    for variable, name in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
-                           ("XDG_DATA_HOME", "data"), ("XDG_STATE_HOME", "state"),
-                           ("XDG_RUNTIME_DIR", "runtime")):
-        env[variable] = os.path.join(folder, name)
-    for variable in ("HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
-                     "XDG_STATE_HOME", "XDG_RUNTIME_DIR"):
-        os.makedirs(env[variable], mode=0o700)
-    for variable in ("DISPLAY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"):
-        env.pop(variable, None)
-    try:
-        return run_in_session_bus(__file__, [wm, program], env)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+    return run_in_private_session(__file__, [wm, program], f"calculator-{wm}-")
 
 
 if __name__ == "__main__":

@@ -7,10 +7,7 @@ namespace enginetest {
 
 KeyRunner::KeyRunner(std::string separator)
     : warnings_(std::make_shared<std::vector<Warning>>()),
-      calculator_(std::move(separator),
-                  [warnings = warnings_](std::string_view text, std::string_view title) {
-                      warnings->push_back({std::string(text), std::string(title)});
-                  }) {}
+      calculator_(std::move(separator), test_support::NoteWarnings(warnings_)) {}
 
 bool KeyRunner::Press(std::string_view key) {
     const auto pressed = test_support::KeyWithCaption(key);

@@ -6,20 +6,16 @@
 
 #include "engine/calculator.h"
 #include "tests/support/keys.h"
+#include "tests/support/warnings.h"
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace enginetest {
 
-struct Warning {
-    std::string text;
-    std::string title;
-    friend bool operator==(const Warning&, const Warning&) = default;
-};
+using test_support::Warning;
 
 class KeyRunner {
 public:
@@ -55,9 +51,5 @@ std::string KeyName(std::string_view keys);
 // The separators of the tests' shared key vocabulary.
 using test_support::Separator;
 using test_support::Separators;
-
-inline void PrintTo(const Warning& warning, std::ostream* out) {
-    *out << '"' << warning.text << "\" / \"" << warning.title << '"';
-}
 
 } // namespace enginetest

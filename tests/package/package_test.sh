@@ -4,8 +4,9 @@
 # on it (no errors, no warnings), unpacks it
 # into a scratch folder and starts the unpacked program headless until its
 # window is shown, ends it with Escape and checks that it exited cleanly.
-# Then installs the build into a prefix and starts the program from the
-# installed menu entry's Exec line, the way a desktop does.
+# Then installs the build into a prefix, starts the program from the
+# installed menu entry's Exec line, the way a desktop does, and removes the
+# install as the README says.
 #
 # Usage: tests/package/package_test.sh BUILD_DIR
 set -euo pipefail
@@ -135,6 +136,12 @@ else
     kill -9 "$pid" 2>/dev/null || true
 fi
 
+# Removes the prefix install as the README says.
+remove_install() {
+    xargs -d '\n' rm -f -- <"$build/install_manifest.txt"
+    xargs -r -d '\n' rmdir --ignore-fail-on-non-empty -- <"$build/install_folders.txt"
+}
+
 # The build installed into a prefix (with a blank in it, which the Exec line
 # must quote), started from its menu entry by the desktop's own launcher.
 prefix="$scratch/install prefix"
@@ -159,13 +166,36 @@ if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; the
     debian_only=$(cd "$prefix" && find share/doc share/lintian -type f 2>/dev/null || true)
     [ -z "$debian_only" ] && pass "the prefix holds no Debian-only files" ||
         fail "the prefix install holds Debian-only files: $debian_only"
-    # Removed the way the README says: every file the install manifest names.
-    xargs -d '\n' rm -f -- <"$build/install_manifest.txt"
-    left=$(find "$prefix" -type f)
-    [ -z "$left" ] && pass "the install manifest removes every installed file" ||
-        fail "files left after removing the manifest's: $left"
+    # Removed the way the README says: every file the install manifest
+    # names, then the folders left empty. The install made the prefix
+    # itself, so nothing of it may be left.
+    remove_install
+    if [ -e "$prefix" ]; then
+        fail "left after the removal: $(cd "$prefix" && find . -mindepth 1 -printf '%y %p\n')"
+    else
+        pass "the README's removal leaves no file and no folder of the install"
+    fi
 else
     cat "$scratch/install.log" >&2; fail "cmake --install into a prefix"
+fi
+
+# Installed again, into a prefix where a folder it writes into already
+# holds a file of another program, and another is there but empty: the
+# removal keeps both folders, and that file, and leaves no other folder.
+other=$prefix/share/applications/mimeinfo.cache
+empty_before=$prefix/share/man
+mkdir -p "$(dirname "$other")" "$empty_before" && echo other >"$other"
+if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+    remove_install
+    left_files=$(find "$prefix" -type f ! -path "$other")
+    empty=$(find "$prefix" -type d -empty ! -path "$empty_before")
+    if [ -z "$left_files" ] && [ -z "$empty" ] && [ "$(cat "$other")" = other ] && [ -d "$empty_before" ]; then
+        pass "the README's removal keeps the folders that were there before, and another program's file"
+    else
+        fail "after the removal, files left: '$left_files'; empty folders: '$empty'; other file: '$(cat "$other" 2>&1)'; $empty_before there: $([ -d "$empty_before" ] && echo yes || echo no)"
+    fi
+else
+    cat "$scratch/install.log" >&2; fail "cmake --install into a prefix that holds another file"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -1,7 +1,5 @@
 #include "tests/soundness/invariants.h"
 
-#include "engine/key_tables.h"
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -107,14 +105,12 @@ std::optional<std::string> CheckState(const engine::Calculator& calculator, Key 
     const engine::ReadoutText& text = calculator.Text();
     const std::string& separator = text.DecimalSeparator();
 
-    if (!IsOneOf(state.InputState, {engine::input::None, engine::input::Numbers, engine::input::Negative,
-                                    engine::input::Operator, engine::input::ClearedEntry})) {
+    // The texts are written out here, so that an engine that writes one
+    // wrongly breaks the invariant.
+    if (!IsOneOf(state.InputState, {"NONE", "NUMS", "NEG", "OPS", "CE"})) {
         return "InputState " + Quoted(state.InputState) + " is not one of the five kinds";
     }
-    if (!IsOneOf(state.PendingOperator,
-                 {engine::pending::Nothing, engine::pending::Add, engine::pending::Subtract,
-                  engine::pending::Multiply, engine::pending::Divide, engine::pending::Equals,
-                  engine::pending::Percent})) {
+    if (!IsOneOf(state.PendingOperator, {" ", "+", "-", "X", "/", "=", "%"})) {
         return "PendingOperator " + Quoted(state.PendingOperator) +
                " is not one of the pending operations";
     }
@@ -124,7 +120,7 @@ std::optional<std::string> CheckState(const engine::Calculator& calculator, Key 
     if (state.PointEntered != 0 && state.PointEntered != -1) {
         return "PointEntered " + std::to_string(state.PointEntered) + " is neither 0 nor -1";
     }
-    if (state.InputState == engine::input::Numbers) {
+    if (state.InputState == "NUMS") {
         if (CountOf(state.Readout, separator) != 1) {
             return "while a number is typed the readout " + Quoted(state.Readout) +
                    " holds the separator " + std::to_string(CountOf(state.Readout, separator)) +
@@ -170,12 +166,12 @@ std::optional<std::string> CheckState(const engine::Calculator& calculator, Key 
         return "one key raised " + std::to_string(warnings.size()) + " warnings";
     }
     for (const Warning& warning : warnings) {
-        const bool divide = warning.text == engine::DivideByZeroText;
-        const bool tooLarge = warning.text == engine::TooLargeText;
+        const bool divide = warning.text == "Can't divide by zero";
+        const bool tooLarge = warning.text == "Number is too large";
         if (!divide && !tooLarge) {
             return "unknown warning " + Quoted(warning.text);
         }
-        if (warning.title != engine::WarningTitle) {
+        if (warning.title != "Calculator") {
             return "warning " + Quoted(warning.text) + " has the title " + Quoted(warning.title);
         }
         const bool computingKey = OperatorIndex(key) >= 0;
@@ -202,10 +198,7 @@ engine::CalculatorState ClearedState(const std::string& separator) {
 
 CheckedCalculator::CheckedCalculator(std::string separator)
     : separator_(std::move(separator)), warnings_(std::make_shared<std::vector<Warning>>()),
-      calculator_(separator_,
-                  [log = warnings_](std::string_view text, std::string_view title) {
-                      log->push_back({std::string(text), std::string(title)});
-                  }),
+      calculator_(separator_, test_support::NoteWarnings(warnings_)),
       clearedState_(std::make_shared<const engine::CalculatorState>(ClearedState(separator_))) {}
 
 std::optional<std::string> CheckedCalculator::Press(Key key) {

@@ -6,6 +6,7 @@
 
 #include "engine/calculator.h"
 #include "tests/support/keys.h"
+#include "tests/support/warnings.h"
 
 #include <memory>
 #include <optional>
@@ -15,10 +16,7 @@
 
 namespace soundness {
 
-struct Warning {
-    std::string text;
-    std::string title;
-};
+using test_support::Warning;
 
 // A calculator that checks every invariant after every key it is given:
 // - InputState and PendingOperator are among their texts, OperandCount is

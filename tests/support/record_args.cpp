@@ -15,8 +15,11 @@ int main(int argc, char* argv[]) {
     if (dir == nullptr || *dir == '\0') {
         return 3;
     }
-    // The process id orders the calls; the time keeps two calls apart when
-    // a long run has gone through every process id and one comes again.
+    // A name of its own for every call: the process id keeps apart calls
+    // that run at the same time, the time two calls with one process id (a
+    // long run that has gone through every process id). The name is no
+    // record of the order of the calls: the tests read the files sorted by
+    // name (tests/support/recorded_calls.h).
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const std::string stem = std::string(dir) + "/call-" + std::to_string(getpid()) + "-" +

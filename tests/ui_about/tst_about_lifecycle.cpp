@@ -7,44 +7,28 @@
 
 #include "tests/support/link_rows.h"
 #include "tests/support/message_boxes.h"
-#include "tests/support/recorded_calls.h"
+#include "tests/support/windows.h"
 #include "ui/about/frm_about.h"
+#include "ui/form.h"
 #include "ui/icon.h"
 #include "ui/main/frm_main.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSize>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <memory>
 
 namespace {
 
-QList<frmAbout*> OpenAboutBoxes() {
-    QList<frmAbout*> boxes;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<frmAbout*>(widget); box && box->isVisible())
-            boxes << box;
-    }
-    return boxes;
-}
-
-// What the window system sends when a window's close box is clicked.
-void ClickCloseBox(QWidget* window) {
-    QCloseEvent close;
-    QCoreApplication::sendEvent(window->windowHandle(), &close);
-}
-
-void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using test_support::ClickCloseBox;
+using test_support::DeleteClosedWindows;
+using test_support::ShownAboutBoxes;
 
 } // namespace
 
@@ -73,66 +57,42 @@ private slots:
     void launcherMissingKeepsCalculation();
 
 private:
-    void OpenMain();
-    frmAbout* ClickAbout();
-    QPushButton* Button(QWidget* window, const char* name) const {
-        auto* button = window->findChild<QPushButton*>(QString::fromUtf8(name));
-        if (!button)
-            qFatal("no button %s", name);
-        return button;
+    // Clicks About and returns the box it opened, with the recording
+    // stand-in as its launcher.
+    frmAbout* ClickAbout() const {
+        return test_support::ClickAbout(*main_, QStringLiteral(RECORD_ARGS_PROGRAM));
     }
-    QString Readout() const { return main_->findChild<QLabel*>(QStringLiteral("Readout"))->text(); }
+    QString Readout() const { return ui::Child<QLabel>(*main_, QStringLiteral("Readout"))->text(); }
 
     QPointer<frmMain> main_;
-    std::unique_ptr<QTemporaryDir> records_;
+    std::unique_ptr<test_support::RecordedLaunches> launches_;
 };
 
 void tst_about_lifecycle::init() {
-    records_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(records_->isValid());
-    qputenv("RECORD_ARGS_DIR", records_->path().toLocal8Bit());
-    OpenMain();
+    launches_ = std::make_unique<test_support::RecordedLaunches>();
+    QVERIFY(launches_->IsValid());
+    main_ = test_support::OpenCalculator();
+    QVERIFY(main_);
 }
 
 void tst_about_lifecycle::cleanup() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        widget->close();
-    DeleteClosedWindows();
+    test_support::CloseEveryWindow();
     QVERIFY(main_.isNull());
-    QVERIFY(OpenAboutBoxes().isEmpty());
-}
-
-void tst_about_lifecycle::OpenMain() {
-    main_ = new frmMain;
-    main_->Form_Load();
-    main_->show();
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_));
-}
-
-// Clicks About and returns the box it opened, with the recording stand-in
-// as its launcher.
-frmAbout* tst_about_lifecycle::ClickAbout() {
-    QTest::mouseClick(Button(main_, "cmdAbout"), Qt::LeftButton);
-    const QList<frmAbout*> boxes = OpenAboutBoxes();
-    if (boxes.size() != 1)
-        return nullptr;
-    boxes.front()->SetLauncherPath(QStringLiteral(RECORD_ARGS_PROGRAM));
-    return boxes.front();
+    QVERIFY(ShownAboutBoxes().isEmpty());
 }
 
 void tst_about_lifecycle::aboutOpensModelessBox() {
-    QVERIFY(OpenAboutBoxes().isEmpty());
+    QVERIFY(ShownAboutBoxes().isEmpty());
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
     QVERIFY(!box->isModal());
     QCOMPARE(box->parentWidget(), nullptr);
     QCOMPARE(box->windowIcon().pixmap(32).toImage(), ui::CalculatorIcon().pixmap(32).toImage());
-    QVERIFY(box->findChild<QLabel*>(QStringLiteral("lblClock"))->text() != QStringLiteral("Clock"));
+    QVERIFY(ui::Child<QLabel>(*box, QStringLiteral("lblClock"))->text() != QStringLiteral("Clock"));
 
     // The calculator still takes its keys while the box is open.
     const QString before = Readout();
-    QTest::mouseClick(Button(main_, "Number(7)"), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QPushButton>(*main_, "Number(7)"), Qt::LeftButton);
     QVERIFY(Readout() != before);
     QVERIFY(Readout().startsWith(u'7'));
     QVERIFY(box->isVisible());
@@ -144,12 +104,12 @@ void tst_about_lifecycle::secondClickOnlyRaises() {
     main_->activateWindow();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main_.data(), 2000);
     // Something typed into the box stays: it is not loaded again.
-    auto* text = box->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    auto* text = ui::Child<QPlainTextEdit>(*box, QStringLiteral("Text1"));
     text->setPlainText(QStringLiteral("typed"));
 
-    QTest::mouseClick(Button(main_, "cmdAbout"), Qt::LeftButton);
-    QCOMPARE(OpenAboutBoxes().size(), 1);
-    QCOMPARE(OpenAboutBoxes().front(), box.data());
+    QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
+    QCOMPARE(ShownAboutBoxes().size(), 1);
+    QCOMPARE(ShownAboutBoxes().front(), box.data());
     QCOMPARE(text->toPlainText(), QStringLiteral("typed"));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(box.data()), 2000);
 }
@@ -172,10 +132,10 @@ void tst_about_lifecycle::secondAboutRestoresMinimisedBox() {
     if (accessKey) {
         QTest::keyClick(main_, Qt::Key_A, Qt::AltModifier);
     } else {
-        QTest::mouseClick(Button(main_, "cmdAbout"), Qt::LeftButton);
+        QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
     }
-    QCOMPARE(OpenAboutBoxes().size(), 1);
-    QCOMPARE(OpenAboutBoxes().front(), box.data());
+    QCOMPARE(ShownAboutBoxes().size(), 1);
+    QCOMPARE(ShownAboutBoxes().front(), box.data());
     QTRY_VERIFY_WITH_TIMEOUT(!box->isMinimized(), 2000);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(box.data()), 2000);
     QCOMPARE(box->size(), QSize(313, 260));
@@ -220,9 +180,9 @@ void tst_about_lifecycle::exitOfBoxUnloadsBoxAlone() {
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
     if (closeBox) {
-        ClickCloseBox(box);
+        QVERIFY(ClickCloseBox(*box));
     } else {
-        QTest::mouseClick(Button(box, "cmdExitAbout"), Qt::LeftButton);
+        QTest::mouseClick(ui::Child<QPushButton>(*box, "cmdExitAbout"), Qt::LeftButton);
     }
     DeleteClosedWindows();
     QVERIFY(box.isNull());
@@ -232,18 +192,18 @@ void tst_about_lifecycle::exitOfBoxUnloadsBoxAlone() {
 void tst_about_lifecycle::reopenedBoxIsLoadedAfresh() {
     QPointer<frmAbout> first = ClickAbout();
     QVERIFY(first);
-    first->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("typed"));
-    QTest::mouseClick(Button(first, "cmdExitAbout"), Qt::LeftButton);
+    ui::Child<QPlainTextEdit>(*first, QStringLiteral("Text1"))->setPlainText(QStringLiteral("typed"));
+    QTest::mouseClick(ui::Child<QPushButton>(*first, "cmdExitAbout"), Qt::LeftButton);
     DeleteClosedWindows();
     QVERIFY(first.isNull());
 
     QPointer<frmAbout> second = ClickAbout();
     QVERIFY(second);
-    QVERIFY(second->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))
+    QVERIFY(ui::Child<QPlainTextEdit>(*second, QStringLiteral("Text1"))
                 ->toPlainText()
                 .startsWith(QStringLiteral("This program is being offered")));
-    QVERIFY(second->findChild<QLabel*>(QStringLiteral("lblClock"))->text() != QStringLiteral("Clock"));
-    QVERIFY(second->findChild<QTimer*>(QStringLiteral("TimerClock"))->isActive());
+    QVERIFY(ui::Child<QLabel>(*second, QStringLiteral("lblClock"))->text() != QStringLiteral("Clock"));
+    QVERIFY(ui::Child<QTimer>(*second, QStringLiteral("TimerClock"))->isActive());
 }
 
 // Every box carries the very pictures of the ones before it (the same
@@ -259,13 +219,13 @@ void tst_about_lifecycle::reopenedBoxSharesItsPictures() {
                         link->cursor().bitmap().cacheKey(), link->cursor().mask().cacheKey()};
     };
     const auto link = [](const frmAbout* box) {
-        return box->findChild<QLabel*>(QStringLiteral("lblidSoftwareLink"));
+        return ui::Child<QLabel>(*box, QStringLiteral("lblidSoftwareLink"));
     };
 
     QPointer<frmAbout> first = ClickAbout();
     QVERIFY(first);
     const Pictures before = pictures(first, link(first));
-    QTest::mouseClick(Button(first, "cmdExitAbout"), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QPushButton>(*first, "cmdExitAbout"), Qt::LeftButton);
     DeleteClosedWindows();
     QVERIFY(first.isNull());
 
@@ -296,7 +256,7 @@ void tst_about_lifecycle::mainExitClosesBoth() {
     main_->activateWindow();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main_.data(), 2000);
     if (key == 0) {
-        QTest::mouseClick(Button(main_, "cmdExit"), Qt::LeftButton);
+        QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdExit"), Qt::LeftButton);
     } else {
         QTest::keyClick(main_.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
@@ -318,7 +278,7 @@ void tst_about_lifecycle::boxSurvivesMainCloseBox() {
     connect(qApp, &QCoreApplication::aboutToQuit, &context,
             [&] { boxUpAtQuit = !box.isNull() && box->isVisible(); });
     QTimer::singleShot(0, &context, [&] {
-        ClickCloseBox(main_);
+        ClickCloseBox(*main_);
         QTimer::singleShot(0, &context, [&] {
             DeleteClosedWindows();
             mainGone = main_.isNull();
@@ -341,33 +301,33 @@ void tst_about_lifecycle::linkEndsProgram() {
     QFETCH(QString, target);
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
-    QTest::mouseClick(box->findChild<QWidget*>(control), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QWidget>(*box, control), Qt::LeftButton);
     DeleteClosedWindows();
     QVERIFY(box.isNull());
     QVERIFY(main_.isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(test_support::RecordedCalls(records_->path()).size(), 1, 5000);
-    QCOMPARE(test_support::RecordedCalls(records_->path()).front(), QStringList{target});
+    QTRY_COMPARE_WITH_TIMEOUT(launches_->Calls().size(), 1, 5000);
+    QCOMPARE(launches_->Calls().front(), QStringList{target});
 }
 
 void tst_about_lifecycle::launcherMissingKeepsCalculation() {
     for (const char* key : {"Number(1)", "Number(2)", "Operator(1)", "Number(3)"})
-        QTest::mouseClick(Button(main_, key), Qt::LeftButton);
+        QTest::mouseClick(ui::Child<QPushButton>(*main_, key), Qt::LeftButton);
     const QString readout = Readout();
 
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
-    box->SetLauncherPath(records_->filePath(QStringLiteral("no-such-launcher")));
-    test_support::MessageBoxCloser closer;
-    QTest::mouseClick(Button(box, "cmdMfdWeb"), Qt::LeftButton);
-    QCOMPARE(closer.Seen().size(), 1);
-    const QString warning = closer.Seen().front().text;
+    box->SetLauncherPath(launches_->Path() + QStringLiteral("/no-such-launcher"));
+    const test_support::MessageBoxAnswerer answerer;
+    QTest::mouseClick(ui::Child<QPushButton>(*box, "cmdMfdWeb"), Qt::LeftButton);
+    QCOMPARE(answerer.Seen().size(), 1);
+    const QString warning = answerer.Seen().front().text;
     QVERIFY2(warning.contains(QStringLiteral(PUBLISHER_WEB_URL)), qPrintable(warning));
 
     DeleteClosedWindows();
     QVERIFY(!box.isNull() && box->isVisible());
     QVERIFY(main_ && main_->isVisible());
     QCOMPARE(Readout(), readout);
-    QTest::mouseClick(Button(main_, "Operator(4)"), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QPushButton>(*main_, "Operator(4)"), Qt::LeftButton);
     QCOMPARE(Readout(), QStringLiteral("15"));
 }
 

@@ -11,12 +11,12 @@
 #include "ui/about/frm_about.h"
 #include "ui/about/launcher_path.h"
 #include "ui/fonts.h"
+#include "ui/form.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QBitmap>
-#include <QCloseEvent>
 #include <QFile>
 #include <QFontInfo>
 #include <QFrame>
@@ -55,7 +55,7 @@ const QStringList DisclaimerLines = {
     QStringLiteral("our service."),
 };
 
-using test_support::MessageBoxCloser;
+using test_support::MessageBoxAnswerer;
 using test_support::SeenBox;
 
 } // namespace
@@ -101,6 +101,8 @@ private slots:
     void launcherNotStarted();
     void screenReaderPress_data();
     void screenReaderPress();
+    void screenReaderRoles_data();
+    void screenReaderRoles();
 
 private:
     void OpenBox();
@@ -109,7 +111,7 @@ private:
     void VerifyLaunches(const QSignalSpy& linked, const QString& startedTarget) const;
     static void VerifyClockShows(const QString& shown, const QDateTime& when, const QLocale& locale);
     template <typename Widget> Widget* Control(const char* name) {
-        return test_support::Control<Widget>(about_, QString::fromUtf8(name));
+        return ui::Child<Widget>(*about_, QString::fromUtf8(name));
     }
     QList<QStringList> Calls() const { return launches_->Calls(); }
 
@@ -191,7 +193,7 @@ void tst_frm_about::controlGeometry_data() {
     row("lblMain", "QLabel", "Larkspire Calculator", "", QRect(8, 16, 297, 33));
     row("lblNotes", "ui::ClickLabel", "Larkspire Calculator Version 1.6", "", QRect(8, 64, 297, 17));
     row("Text1", "QPlainTextEdit", "", "", QRect(8, 96, 297, 41));
-    row("lblidSoftwareLink", "ui::ClickLabel", "Click here to launch browser to our web page!", "",
+    row("lblidSoftwareLink", "ui::LinkLabel", "Click here to launch browser to our web page!", "",
         QRect(40, 152, 235, 17));
     row("lblClock", "QLabel", "", "", QRect(9, 186, 297, 17));
     row("cmdMfdEmail", "QPushButton", "&E-Mail MFD", "Send E-Mail to MFD", QRect(8, 224, 81, 25));
@@ -430,7 +432,7 @@ void tst_frm_about::VerifyClockShows(const QString& shown, const QDateTime& when
 void tst_frm_about::clockRepaintsOnlyOnChange() {
     OpenBox();
     auto* clock = Control<QLabel>("lblClock");
-    about_->findChild<QTimer*>(QStringLiteral("TimerClock"))->stop();
+    Control<QTimer>("TimerClock")->stop();
 
     class PaintCounter : public QObject {
     public:
@@ -457,7 +459,7 @@ void tst_frm_about::clockRepaintsOnlyOnChange() {
 
 void tst_frm_about::thankYouEveryTime() {
     OpenBox();
-    MessageBoxCloser closer;
+    MessageBoxAnswerer closer;
     auto* notes = Control<QLabel>("lblNotes");
     for (int click = 1; click <= 3; ++click) {
         QTest::mouseClick(notes, Qt::LeftButton);
@@ -548,7 +550,7 @@ void tst_frm_about::escapeDoesNothing() {
     const QString text = Control<QPlainTextEdit>("Text1")->toPlainText();
     QTest::keyClick(target, Qt::Key_Escape);
     QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test_support::DeleteClosedWindows();
     QVERIFY(about_);
     QVERIFY(about_->isVisible());
     QCOMPARE(QApplication::focusWidget(), target);
@@ -577,10 +579,7 @@ void tst_frm_about::accessKeys() {
 void tst_frm_about::closeBoxCloses() {
     OpenBox();
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
-    // What the window system sends when the close box is clicked.
-    QCloseEvent close;
-    QCoreApplication::sendEvent(about_->windowHandle(), &close);
-    QVERIFY(close.isAccepted());
+    QVERIFY(test_support::ClickCloseBox(*about_));
     QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
     QCOMPARE(linked.size(), 0);
     QVERIFY(Calls().isEmpty());
@@ -616,7 +615,7 @@ void tst_frm_about::screenReaderPress() {
     QFETCH(QString, control);
     QFETCH(QString, target);
     OpenBox();
-    MessageBoxCloser closer;
+    MessageBoxAnswerer closer;
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
     QAccessibleInterface* pressed =
         QAccessible::queryAccessibleInterface(Control<QWidget>(control.toUtf8().constData()));
@@ -632,11 +631,59 @@ void tst_frm_about::screenReaderPress() {
         QCOMPARE(linked.size(), 0);
         QVERIFY(Calls().isEmpty());
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(linked.size(), 1, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
+        QCOMPARE(linked.size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
         QCOMPARE(Calls().front(), QStringList{target});
         QVERIFY(closer.Seen().isEmpty());
+        QTest::qWait(200); // and no second launcher after it
+        QCOMPARE(Calls().size(), 1);
     }
+}
+
+// What a screen reader finds of each control: its role, the name it
+// speaks, whether it takes the focus, and whether Press is its first action
+// (the one a screen reader offers first). The web page link is a link that
+// stays out of the focus order; the version line is text that answers a
+// press; the six lines are separators, not frames.
+void tst_frm_about::screenReaderRoles_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("focusable");
+    QTest::addColumn<bool>("pressable");
+    const auto row = [](const char* control, QAccessible::Role role, const char* name, bool focusable,
+                        bool pressable) {
+        QTest::newRow(control) << QString::fromUtf8(control) << role << QString::fromUtf8(name)
+                               << focusable << pressable;
+    };
+    for (const char* line : {"Line1", "Line2", "Line3", "Line4", "Line5", "Line6"})
+        row(line, QAccessible::Separator, "", false, false);
+    row("lblMain", QAccessible::StaticText, "Larkspire Calculator", false, false);
+    row("lblNotes", QAccessible::StaticText, "Larkspire Calculator Version 1.6", false, true);
+    row("lblidSoftwareLink", QAccessible::Link, "Click here to launch browser to our web page!", false,
+        true);
+    row("Text1", QAccessible::EditableText, "Disclaimer", true, false);
+    row("cmdExitAbout", QAccessible::Button, "Exit", true, true);
+}
+
+void tst_frm_about::screenReaderRoles() {
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(bool, focusable);
+    QFETCH(bool, pressable);
+    OpenBox();
+    QAccessibleInterface* seen =
+        QAccessible::queryAccessibleInterface(Control<QWidget>(control.toUtf8().constData()));
+    QVERIFY(seen != nullptr);
+    QCOMPARE(seen->role(), role);
+    QCOMPARE(seen->text(QAccessible::Name), name);
+    QCOMPARE(seen->parent()->object(), about_.data());
+    QCOMPARE(bool(seen->state().focusable), focusable);
+    QAccessibleActionInterface* actions = seen->actionInterface();
+    const QStringList names = actions != nullptr ? actions->actionNames() : QStringList();
+    QCOMPARE(!names.isEmpty() && names.front() == QAccessibleActionInterface::pressAction(), pressable);
 }
 
 // The whole way: the box starts the real start.exe, which hands the address
@@ -702,7 +749,7 @@ void tst_frm_about::launcherNotStarted() {
     OpenBox();
     about_->SetLauncherPath(path);
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
-    MessageBoxCloser closer;
+    MessageBoxAnswerer closer;
 
     QTest::mouseClick(Control<QWidget>("cmdMfdWeb"), Qt::LeftButton);
     QCOMPARE(closer.Seen().size(), 1);
@@ -712,7 +759,7 @@ void tst_frm_about::launcherNotStarted() {
     QVERIFY2(box.text.contains(reason), qPrintable(box.text));
     QCOMPARE(box.buttonCount, 1);
 
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test_support::DeleteClosedWindows();
     QVERIFY(about_ && about_->isVisible());
     QCOMPARE(linked.size(), 0);
     QVERIFY(Calls().isEmpty());

@@ -4,61 +4,37 @@
 // deleted under the box it opened, and a followed link takes no second
 // click or Enter.
 
-#include "engine/calculator.h"
 #include "tests/support/link_rows.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/windows.h"
 #include "ui/about/frm_about.h"
+#include "ui/form.h"
 #include "ui/main/frm_main.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
-#include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <initializer_list>
 #include <memory>
-#include <string_view>
 
 namespace {
 
-using test_support::Control;
 using test_support::DeleteClosedWindows;
+using test_support::MessageBoxAnswerer;
 
-// Runs `during` inside the event loop of the next message box, then answers
-// the box with OK. Armed before the click that opens the box.
-class InsideNextBox : public QObject {
-public:
-    explicit InsideNextBox(std::function<void()> during) : during_(std::move(during)) {
-        QTimer::singleShot(0, this, [this] { Answer(); });
-    }
-    // The title of the box it answered; empty when no box opened.
-    const QString& Answered() const { return answered_; }
-
-private:
-    void Answer() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        answered_ = box->windowTitle();
-        const QPointer<QMessageBox> guard(box);
-        during_();
-        if (guard) {
-            QTest::mouseClick(guard->button(QMessageBox::Ok), Qt::LeftButton);
-        }
-    }
-
-    std::function<void()> during_;
-    QString answered_;
-};
+// The titles of the boxes the answerer saw.
+QStringList Titles(const MessageBoxAnswerer& answerer) {
+    QStringList titles;
+    for (const test_support::SeenBox& box : answerer.Seen())
+        titles << box.title;
+    return titles;
+}
 
 // Waits, inside the box's loop, until the delayed click of an animated press
 // has been delivered: the button's clicked signal, whatever its handler does.
@@ -89,8 +65,10 @@ private slots:
     void aboutRightAfterItsExit();
 
 private:
-    void Click(const QString& name) { QTest::mouseClick(Control(main_, name), Qt::LeftButton); }
-    QString Readout() const { return Control<QLabel>(main_, QStringLiteral("Readout"))->text(); }
+    void Click(const QString& name) {
+        QTest::mouseClick(ui::Child<QWidget>(*main_, name), Qt::LeftButton);
+    }
+    QString Readout() const { return ui::Child<QLabel>(*main_, QStringLiteral("Readout"))->text(); }
     frmAbout* OpenAbout();
 
     QPointer<frmMain> main_;
@@ -105,24 +83,16 @@ void tst_one_at_a_time::init() {
 }
 
 void tst_one_at_a_time::cleanup() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        widget->close();
-    DeleteClosedWindows();
+    test_support::CloseEveryWindow();
     QVERIFY(main_.isNull());
 }
 
 // Opens the About box by its button, active, with the recording stand-in as
 // its launcher.
 frmAbout* tst_one_at_a_time::OpenAbout() {
-    Click(QStringLiteral("cmdAbout"));
-    frmAbout* box = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* about = qobject_cast<frmAbout*>(widget); about && about->isVisible())
-            box = about;
-    }
+    frmAbout* box = test_support::ClickAbout(*main_, QStringLiteral(RECORD_ARGS_PROGRAM));
     if (box == nullptr)
         return nullptr;
-    box->SetLauncherPath(QStringLiteral(RECORD_ARGS_PROGRAM));
     box->activateWindow();
     return QTest::qWaitForWindowActive(box) ? box : nullptr;
 }
@@ -163,21 +133,21 @@ void tst_one_at_a_time::exitAnimatedBehindBox() {
         for (const char* digit : {"Number(5)", "Operator(0)", "Number(0)"})
             Click(QString::fromLatin1(digit));
     }
-    auto* exit = Control<QPushButton>(window, exitName);
-    QWidget* opener = Control(window, opensBox);
+    auto* exit = ui::Child<QPushButton>(*window, exitName);
+    auto* opener = ui::Child<QWidget>(*window, opensBox);
     const QSignalSpy exitClicks(exit, &QAbstractButton::clicked);
     QTest::keyClick(window.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(exit->isDown());
     QCOMPARE(exitClicks.count(), 0);
 
     bool aliveBehindBox = false;
-    const InsideNextBox inside([&] {
+    const MessageBoxAnswerer answerer([&] {
         WaitForAnimatedClick(exitClicks);
         DeleteClosedWindows();
         aliveBehindBox = !window.isNull() && window->isVisible();
     });
     QTest::mouseClick(opener, Qt::LeftButton);
-    QCOMPARE(inside.Answered(), boxTitle);
+    QCOMPARE(Titles(answerer), QStringList{boxTitle});
     QVERIFY(aliveBehindBox);
     DeleteClosedWindows();
     QVERIFY(window && window->isVisible());
@@ -189,38 +159,30 @@ void tst_one_at_a_time::exitAnimatedBehindBox() {
 }
 
 // An accessibility "Press" on 7 while the divide-by-zero box is open runs
-// nothing, then or later: the readout is the one of 5 / 0 = alone, as a
-// second engine shows it.
+// nothing, then or later: the readout is the one of 5 / 0 = alone, the
+// first operand with its separator.
 void tst_one_at_a_time::accessiblePressBehindDivideByZero() {
-    engine::Calculator expected(QLocale().decimalPoint().toStdString(),
-                                [](std::string_view, std::string_view) {});
-    expected.Form_Load();
     for (const char* key : {"Number(5)", "Operator(0)", "Number(0)"})
         Click(QString::fromLatin1(key));
-    expected.Number_Click(5);
-    expected.Operator_Click(0);
-    expected.Number_Click(0);
 
-    auto* seven = Control<QPushButton>(main_, QStringLiteral("Number(7)"));
+    auto* seven = ui::Child<QPushButton>(*main_, QStringLiteral("Number(7)"));
     QSignalSpy sevenClicks(seven, &QAbstractButton::clicked);
     QString readoutBehindBox;
-    const InsideNextBox inside([&] {
+    const MessageBoxAnswerer answerer([&] {
         AccessiblePress(seven);
         WaitForAnimatedClick(sevenClicks);
         readoutBehindBox = Readout();
     });
     Click(QStringLiteral("Operator(4)"));
-    expected.Operator_Click(4);
-    QCOMPARE(inside.Answered(), QStringLiteral("Calculator"));
-    QVERIFY2(!readoutBehindBox.contains(u'7'), qPrintable(readoutBehindBox));
-    QCOMPARE(Readout(), QString::fromStdString(expected.State().Readout));
+    QCOMPARE(Titles(answerer), QStringList{QStringLiteral("Calculator")});
+    QCOMPARE(readoutBehindBox, QStringLiteral("0."));
+    QCOMPARE(Readout(), QStringLiteral("5."));
 
-    // A press with no box open acts as a click.
+    // A press with no box open acts as a click: 7 starts a new number.
     sevenClicks.clear();
     AccessiblePress(seven);
     WaitForAnimatedClick(sevenClicks);
-    expected.Number_Click(7);
-    QCOMPARE(Readout(), QString::fromStdString(expected.State().Readout));
+    QCOMPARE(Readout(), QStringLiteral("7."));
 }
 
 void tst_one_at_a_time::linkTakesOnePress_data() { test_support::AddLinkRows(); }
@@ -235,8 +197,8 @@ void tst_one_at_a_time::linkTakesOnePress() {
     QVERIFY(opened != nullptr);
     const QPointer<frmAbout> about = opened;
     QSignalSpy followed(opened, &frmAbout::LinkFollowed);
-    auto* link = Control<QWidget>(opened, control);
-    auto* notes = Control<QLabel>(opened, QStringLiteral("lblNotes"));
+    auto* link = ui::Child<QWidget>(*opened, control);
+    auto* notes = ui::Child<QLabel>(*opened, QStringLiteral("lblNotes"));
     auto* button = qobject_cast<QPushButton*>(link);
     if (button != nullptr)
         button->setFocus();
@@ -249,9 +211,9 @@ void tst_one_at_a_time::linkTakesOnePress() {
     }
     QCOMPARE(followed.count(), 1);
     // A box opened now would be one the closed window shows.
-    const InsideNextBox inside([] {});
+    const MessageBoxAnswerer answerer;
     QTest::mouseClick(notes, Qt::LeftButton);
-    QVERIFY2(inside.Answered().isEmpty(), qPrintable(inside.Answered()));
+    QVERIFY2(answerer.Seen().isEmpty(), qPrintable(Titles(answerer).join(u' ')));
 
     DeleteClosedWindows();
     QVERIFY(about.isNull());
@@ -266,7 +228,7 @@ void tst_one_at_a_time::aboutRightAfterItsExit() {
     frmAbout* first = OpenAbout();
     QVERIFY(first != nullptr);
     const QPointer<frmAbout> closed = first;
-    QTest::mouseClick(Control(first, QStringLiteral("cmdExitAbout")), Qt::LeftButton);
+    QTest::mouseClick(ui::Child<QPushButton>(*first, QStringLiteral("cmdExitAbout")), Qt::LeftButton);
     QVERIFY(closed && !closed->isVisible());
     frmAbout* second = OpenAbout();
     QVERIFY(second != nullptr);

@@ -6,6 +6,7 @@
 // it on (Qt then scales the pixels and the layout stays as designed).
 
 #include "ui/about/frm_about.h"
+#include "ui/form.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/partner_host.h"
 #include "ui/main/readout_label.h"
@@ -148,8 +149,7 @@ void tst_dpi_layout::captionsFit_data() {
 void tst_dpi_layout::captionsFit() {
     QFETCH(QString, window);
     QFETCH(QString, control);
-    const auto* widget = Window(window)->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
-    QVERIFY(widget != nullptr);
+    const auto* widget = ui::Child<QWidget>(*Window(window), control);
     const auto* button = qobject_cast<const QPushButton*>(widget);
     const auto* label = qobject_cast<const QLabel*>(widget);
     QVERIFY(button != nullptr || label != nullptr);
@@ -172,11 +172,9 @@ void tst_dpi_layout::captionsFit() {
 
 // The texts that a window shortens when they do not fit are shown whole.
 void tst_dpi_layout::wholeTexts() {
-    const auto* host = main_->findChild<QLabel*>(QStringLiteral("Label1"));
-    QVERIFY(host != nullptr);
+    const auto* host = ui::Child<QLabel>(*main_, QStringLiteral("Label1"));
     QCOMPARE(host->text(), QString::fromUtf8(build::PartnerHostText));
-    const auto* readout = main_->findChild<ui::ReadoutLabel*>(QStringLiteral("Readout"));
-    QVERIFY(readout != nullptr);
+    const auto* readout = ui::Child<ui::ReadoutLabel>(*main_, QStringLiteral("Readout"));
     QCOMPARE(readout->ShownText(), QStringLiteral("0."));
     QVERIFY(!readout->IsCut());
 }
@@ -213,9 +211,7 @@ void tst_dpi_layout::keypadGrid() {
     const QWidget* previous = nullptr;
     const Key* previousKey = nullptr;
     for (const Key& key : keys) {
-        const auto* button =
-            main_->findChild<QPushButton*>(QLatin1String(key.name), Qt::FindDirectChildrenOnly);
-        QVERIFY2(button != nullptr, key.name);
+        const auto* button = ui::Child<QPushButton>(*main_, QLatin1String(key.name));
         const QRect place = button->geometry();
         const QByteArray where = QByteArray(key.name) + " at " + QByteArray::number(place.x()) + "," +
                                  QByteArray::number(place.y()) + " " +
@@ -235,10 +231,9 @@ void tst_dpi_layout::keypadGrid() {
         previous = button;
         previousKey = &key;
     }
-    const auto* readout = main_->findChild<QWidget*>(QStringLiteral("Readout"));
-    const auto* cancelEntry = main_->findChild<QWidget*>(QStringLiteral("CancelEntry"));
-    QVERIFY(readout != nullptr && cancelEntry != nullptr);
-    QCOMPARE(readout->geometry().left(), main_->findChild<QWidget*>(QStringLiteral("Number(7)"))->x());
+    const auto* readout = ui::Child<QWidget>(*main_, QStringLiteral("Readout"));
+    const auto* cancelEntry = ui::Child<QWidget>(*main_, QStringLiteral("CancelEntry"));
+    QCOMPARE(readout->geometry().left(), ui::Child<QWidget>(*main_, QStringLiteral("Number(7)"))->x());
     QCOMPARE(readout->geometry().right(), cancelEntry->geometry().right());
 }
 

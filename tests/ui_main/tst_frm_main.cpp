@@ -1,12 +1,9 @@
 // The calculator window, driven headless with real clicks and key presses.
 
-#include "resources/pictures.h"
-#include "resources/resource_paths.h"
-#include "tests/support/heap.h"
 #include "tests/support/keys.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/windows.h"
-#include "ui/about/frm_about.h"
+#include "ui/form.h"
 #include "ui/icon.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/partner_host.h"
@@ -29,15 +26,12 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
-// The control of the key with the caption, as key sequences name the keys;
-// empty for a caption that names no key.
-QString ControlOf(const QString& caption) {
-    const auto key = test_support::KeyWithCaption(caption.toStdString());
-    return key ? QString::fromStdString(test_support::ControlName(*key)) : QString();
+// The start and the end of a text with an ellipsis between them, as the
+// readout and its tooltip show a text cut short.
+QString Elided(const char* start, const char* end) {
+    return QString::fromLatin1(start) + QChar(0x2026) + QString::fromLatin1(end);
 }
 
 } // namespace
@@ -70,13 +64,12 @@ private slots:
     void copyLeavesOutTrailingSeparator_data();
     void copyLeavesOutTrailingSeparator();
     void logoDrawnAtOwnSizeFromTopLeft();
-    void logoHoldsNoCopyOfItsPixels();
     void iconStaysSharpWhenEnlarged();
 
 private:
     void OpenWindow();
     template <class T = QWidget> T* Control(const QString& name) const {
-        return window_ ? window_->findChild<T*>(name) : nullptr;
+        return ui::Child<T>(*window_, name);
     }
     ui::ReadoutLabel* Readout() const { return Control<ui::ReadoutLabel>(QStringLiteral("Readout")); }
     void Click(const QString& keys);
@@ -98,18 +91,15 @@ void FrmMainTest::init() { OpenWindow(); }
 void FrmMainTest::cleanup() {
     delete window_;
     // About opens the About box, which outlives the calculator window.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<frmAbout*>(widget))
-            delete widget;
-    }
+    test_support::CloseEveryWindow();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 void FrmMainTest::Click(const QString& keys) {
-    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
-        auto* button = Control<QPushButton>(ControlOf(key));
-        QVERIFY2(button != nullptr, qPrintable(key));
-        QTest::mouseClick(button, Qt::LeftButton);
+    for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
+        const auto key = test_support::KeyWithCaption(caption.toStdString());
+        QVERIFY2(key, qPrintable(caption));
+        QTest::mouseClick(test_support::KeyButton(window_, *key), Qt::LeftButton);
     }
 }
 
@@ -230,7 +220,6 @@ void FrmMainTest::controls() {
     QFETCH(QString, spoken);
 
     QWidget* widget = Control(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(widget != nullptr);
     QVERIFY(widget->inherits(kind.toLatin1().constData()));
     QCOMPARE(widget->parentWidget(), window_.data());
     QVERIFY(widget->isVisible());
@@ -263,7 +252,6 @@ void FrmMainTest::controls() {
 
 void FrmMainTest::readoutLook() {
     ui::ReadoutLabel* readout = Readout();
-    QVERIFY(readout != nullptr);
     QCOMPARE(readout->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QVERIFY(readout->autoFillBackground());
     QCOMPARE(readout->palette().color(readout->backgroundRole()), QColor(Qt::white));
@@ -354,9 +342,11 @@ void FrmMainTest::accessibility() {
 }
 
 // The spoken form of the readout: a notification, the readout's one child,
-// where the readout is painted, named with every readout a key leaves, while
-// the focus stays on the key. (That a screen reader speaks it as each key
-// is pressed is heard in tests/desktop: offscreen, Qt sends no events.)
+// where the readout is painted, which holds a label named with every readout
+// a key leaves, while the focus stays on the key. The notification itself is
+// never showing, so that what a review finds at the readout is the readout
+// alone. (That a screen reader speaks and brailles it as each key is pressed
+// is heard in tests/desktop: offscreen, Qt sends no events.)
 void FrmMainTest::everyKeyHasTheReadoutSpoken() {
     QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
     QVERIFY(readout != nullptr);
@@ -368,10 +358,23 @@ void FrmMainTest::everyKeyHasTheReadoutSpoken() {
     QCOMPARE(notification->parent(), readout);
     QCOMPARE(readout->indexOfChild(notification), 0);
     QVERIFY(readout->rect().contains(notification->rect()));
-    QCOMPARE(readout->childAt(notification->rect().center().x(), notification->rect().center().y()),
-             notification);
-    QVERIFY(!notification->state().invisible);
+    QVERIFY(notification->state().invisible);
+    QVERIFY(notification->text(QAccessible::Name).isEmpty());
     QVERIFY(notification->text(QAccessible::Description).isEmpty());
+    // At the readout's place is the readout itself.
+    const QPoint centre = readout->rect().center();
+    QCOMPARE(readout->childAt(centre.x(), centre.y()), nullptr);
+
+    QCOMPARE(notification->childCount(), 1);
+    QAccessibleInterface* text = notification->child(0);
+    QVERIFY(text != nullptr);
+    QVERIFY(text->isValid());
+    QCOMPARE(text->role(), QAccessible::StaticText);
+    QCOMPARE(text->parent(), notification);
+    QCOMPARE(notification->indexOfChild(text), 0);
+    QCOMPARE(text->childCount(), 0);
+    QCOMPARE(text->rect(), notification->rect());
+    QVERIFY(!text->state().invisible);
 
     // Each key, and the readout it leaves.
     const QList<std::pair<QString, QString>> steps{{"7", "7."},  {"+", "7."},   {"7", "7."},
@@ -379,17 +382,19 @@ void FrmMainTest::everyKeyHasTheReadoutSpoken() {
                                                    {".", "-0."}, {"5", "-0.5"}, {"CE", "0."}};
     for (const auto& [key, readoutText] : steps) {
         Click(key);
-        QCOMPARE(notification->text(QAccessible::Name), readoutText);
+        QCOMPARE(text->text(QAccessible::Name), readoutText);
+        QVERIFY(notification->text(QAccessible::Name).isEmpty());
     }
     // From the keyboard, the focus stays on the key.
     auto* seven = Control<QPushButton>(QStringLiteral("Number(7)"));
     seven->setFocus();
     QTest::keyClick(seven, Qt::Key_Space);
-    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("7."));
+    QCOMPARE(text->text(QAccessible::Name), QStringLiteral("7."));
     QVERIFY(seven->hasFocus());
 
-    // Hidden with its window, it is no longer in view.
+    // Hidden with its window, the label is no longer in view.
     window_->hide();
+    QVERIFY(text->state().invisible);
     QVERIFY(notification->state().invisible);
 }
 
@@ -466,7 +471,6 @@ void FrmMainTest::keys() {
     QFETCH(int, aboutClicks);
 
     QWidget* target = Control(focus);
-    QVERIFY(target != nullptr);
     target->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), target);
     auto* about = Control<QPushButton>(QStringLiteral("cmdAbout"));
@@ -526,7 +530,7 @@ void FrmMainTest::calculationWithClicks() {
 
 void FrmMainTest::divisionByZeroShowsWarning() {
     Click(QStringLiteral("5 / 0"));
-    test_support::MessageBoxCloser closer;
+    test_support::MessageBoxAnswerer closer;
     Click(QStringLiteral("="));
 
     QCOMPARE(closer.Seen().size(), 1);
@@ -553,8 +557,7 @@ void FrmMainTest::exitAndCloseBoxCloseWindow_data() {
 void FrmMainTest::exitAndCloseBoxCloseWindow() {
     QFETCH(bool, closeBox);
     if (closeBox) {
-        QVERIFY(window_->windowHandle() != nullptr);
-        window_->windowHandle()->close(); // as the window manager's close box does
+        QVERIFY(test_support::ClickCloseBox(*window_));
     } else {
         QTest::mouseClick(Control(QStringLiteral("cmdExit")), Qt::LeftButton);
     }
@@ -587,14 +590,20 @@ void FrmMainTest::commaLocaleEndToEnd() {
     QCOMPARE(Control<QPushButton>(QStringLiteral("Decimal"))->text(), QStringLiteral("."));
 }
 
-// The readout lays out only the end of a long entry; what it shows must be
-// exactly what eliding the whole text would show, the window and the label
+// A long entry shows its end behind an ellipsis, the window and the label
 // keep their size, and the tooltip is the whole text only while it is short
-// enough to read.
+// enough to read (80 characters), else its first 32 characters and its last
+// 32. The shown texts are written out for the readout's font, Liberation
+// Sans Bold at 12 points (16 pixels; a digit is about 9 pixels wide), which
+// the test fonts draw alike on every run and at twice the density: in the
+// 200-pixel readout, at three times its width and at half of it.
 void FrmMainTest::longEntryShownByItsEnd_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("entry"); // the readout the keys leave
-    QTest::addColumn<bool>("wholeToolTip");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shownWider");
+    QTest::addColumn<QString>("shownNarrower");
+    QTest::addColumn<QString>("toolTip");
     // count digit keys, cycling through step: their captions and the text
     // they type.
     const auto digits = [](int count, int step) {
@@ -609,59 +618,64 @@ void FrmMainTest::longEntryShownByItsEnd_data() {
     };
     const auto [forty, fortyTyped] = digits(40, 1);
     QTest::newRow("41 digits: the end in view, the whole in the tooltip")
-        << forty + QStringLiteral(" 8") << fortyTyped + QStringLiteral("8.") << true;
+        << forty + QStringLiteral(" 8") << fortyTyped + QStringLiteral("8.")
+        << Elided("", "5678912345678912348.")
+        << QStringLiteral("12345678912345678912345678912345678912348.") << Elided("", "78912348.")
+        << QStringLiteral("12345678912345678912345678912345678912348.");
     const auto [seventyNine, seventyNineTyped] = digits(79, 7);
     QTest::newRow("79 digits: 80 characters, the whole in the tooltip")
-        << seventyNine << seventyNineTyped + '.' << true;
+        << seventyNine << seventyNineTyped + '.' << Elided("", "1741852963174185296.")
+        << Elided("", "5296317418529631741852963174185296317418529631741852963174185296.")
+        << Elided("", "74185296.")
+        << QStringLiteral("1741852963").repeated(7) + QStringLiteral("174185296.");
     const auto [eighty, eightyTyped] = digits(80, 7);
-    QTest::newRow("80 digits: start and end in the tooltip") << eighty << eightyTyped + '.' << false;
+    QTest::newRow("80 digits: start and end in the tooltip")
+        << eighty << eightyTyped + '.' << Elided("", "7418529631741852963.")
+        << Elided("", "2963174185296317418529631741852963174185296317418529631741852963.")
+        << Elided("", "41852963.")
+        << Elided("17418529631741852963174185296317", "3174185296317418529631741852963.");
     const auto [whole, wholeTyped] = digits(3, 7);
     const auto [fraction, fractionTyped] = digits(1500, 7);
     QTest::newRow("fraction of 1,500 digits")
-        << whole + QStringLiteral(" . ") + fraction << wholeTyped + '.' + fractionTyped << false;
+        << whole + QStringLiteral(" . ") + fraction << wholeTyped + '.' + fractionTyped
+        << Elided("", "17418529631741852963")
+        << Elided("", "52963174185296317418529631741852963174185296317418529631741852963")
+        << Elided("", "41852963")
+        << Elided("174.1741852963174185296317418529", "63174185296317418529631741852963");
     const auto [negative, negativeTyped] = digits(3000, 7);
     QTest::newRow("negative, 3,000 digits")
-        << QStringLiteral("- ") + negative << '-' + negativeTyped + '.' << false;
+        << QStringLiteral("- ") + negative << '-' + negativeTyped + '.'
+        << Elided("", "7418529631741852963.")
+        << Elided("", "2963174185296317418529631741852963174185296317418529631741852963.")
+        << Elided("", "41852963.")
+        << Elided("-1741852963174185296317418529631", "3174185296317418529631741852963.");
 }
 
 void FrmMainTest::longEntryShownByItsEnd() {
     QFETCH(QString, keys);
     QFETCH(QString, entry);
-    QFETCH(bool, wholeToolTip);
+    QFETCH(QString, shown);
+    QFETCH(QString, shownWider);
+    QFETCH(QString, shownNarrower);
+    QFETCH(QString, toolTip);
     ui::ReadoutLabel* readout = Readout();
     const QSize windowSize = window_->size();
     const QRect readoutGeometry = readout->geometry();
     Click(keys);
-    const QString full = readout->text();
-    QCOMPARE(full, entry);
+    QCOMPARE(readout->text(), entry);
 
-    const auto elided = [readout, &full] {
-        const int room = readout->contentsRect().width() - 4; // the label's padding
-        return readout->fontMetrics().elidedText(full, Qt::ElideLeft, room);
-    };
     QVERIFY(readout->IsCut());
-    const QString shown = readout->ShownText();
-    QCOMPARE(shown, elided());
-    // An ellipsis, then the end of the entry, within the label.
-    QVERIFY2(shown.startsWith(QChar(0x2026)) && full.endsWith(shown.mid(1)), qPrintable(shown));
-    QVERIFY(readout->fontMetrics().horizontalAdvance(shown) <= readout->contentsRect().width());
+    QCOMPARE(readout->ShownText(), shown);
+    QCOMPARE(readout->toolTip(), toolTip);
     // Nothing grows.
     QCOMPARE(window_->size(), windowSize);
     QCOMPARE(readout->geometry(), readoutGeometry);
 
-    const QString tip = readout->toolTip();
-    if (wholeToolTip) {
-        QCOMPARE(tip, full);
-    } else {
-        const qsizetype end = ui::ReadoutLabel::ToolTipEnd;
-        QCOMPARE(tip, full.left(end) + QChar(0x2026) + full.right(end));
-    }
-
     // Wider and narrower, the label shows again what fits.
-    for (const int width : {readout->width() * 3, readout->width() / 2}) {
-        readout->resize(width, readout->height());
-        QCOMPARE(readout->ShownText(), elided());
-    }
+    readout->resize(600, readout->height());
+    QCOMPARE(readout->ShownText(), shownWider);
+    readout->resize(100, readout->height());
+    QCOMPARE(readout->ShownText(), shownNarrower);
 
     // A short readout again shows whole, without a tooltip.
     Click(QStringLiteral("C"));
@@ -704,64 +718,62 @@ void FrmMainTest::copyLeavesOutTrailingSeparator() {
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
-void FrmMainTest::logoHoldsNoCopyOfItsPixels() {
-    // A logo box, built and painted, holds far less memory than one copy of
-    // the logo's pixels: it paints straight from the pixels built into the
-    // program. (On a high-density screen the twice-as-large logo, stored
-    // packed, is unpacked at the first paint; there the box is only built.)
-    const qint64 logoBytes = qint64{352} * 200 * 4;
-    QImage canvas(QSize(352, 200), QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    const auto build = [&canvas] {
-        auto box = std::make_unique<ui::PictureBox>();
-        box->resize(box->PictureSize());
-        if (box->devicePixelRatioF() <= 1.0)
-            box->render(&canvas);
-        return box;
-    };
-    // What painting sets up once, for any box, is not the box's.
-    build().reset();
-
-    const auto before = static_cast<qint64>(test_support::HeapInUse());
-    const std::unique_ptr<ui::PictureBox> box = build();
-    const auto held = static_cast<qint64>(test_support::HeapInUse()) - before;
-    QVERIFY2(held < logoBytes / 2,
-             qPrintable(QStringLiteral("a logo box holds %1 bytes; the logo's pixels are %2")
-                            .arg(held)
-                            .arg(logoBytes)));
-}
-
 void FrmMainTest::logoDrawnAtOwnSizeFromTopLeft() {
     auto* box = Control<ui::PictureBox>(QStringLiteral("Picture1"));
     QVERIFY(box != nullptr);
-    QCOMPARE(box->PictureSize(), QSize(352, 200));
+    QCOMPARE(box->size(), QSize(297, 169));
     Control(QStringLiteral("Number(0)"))->setFocus(); // no focus frame over the picture
-
-    const qreal ratio = box->devicePixelRatioF();
-    const QImage logo = resources::ReadPixelMap(
-        QString::fromLatin1(ratio > 1.0 ? resources::LogoImage2x : resources::LogoImage));
-    QVERIFY(!logo.isNull());
-    QCOMPARE(logo.size(), QSize(352, 200) * qRound(ratio));
     const QImage shown = box->grab().toImage();
-    QCOMPARE(shown.size(), box->size() * qRound(ratio));
+    const int ratio = qRound(shown.devicePixelRatio());
+    QVERIFY(ratio == 1 || ratio == 2);
 
-    // Picture pixels sit unscaled from the top-left of the inside of the box,
-    // up to its right and bottom edges, where the rest is cut off.
-    const QPoint origin = box->contentsRect().topLeft() * qRound(ratio);
-    const QRect inside(box->contentsRect().topLeft() * qRound(ratio),
-                       box->contentsRect().size() * qRound(ratio));
-    QVERIFY(inside.width() < logo.width());
-    QVERIFY(inside.height() < logo.height());
-    int compared = 0;
-    for (int y = 0; y < inside.height(); y += 7) {
-        for (int x = 0; x < inside.width(); x += 11) {
-            QCOMPARE(shown.pixelColor(origin + QPoint(x, y)).rgb(), logo.pixelColor(x, y).rgb());
-            ++compared;
-        }
+    // Points of the logo (in its own pixels) and their colours in the logo
+    // and in its twice-as-large rendering (at twice the point), as the build
+    // embeds them by default (resources/logo.png, logo@2x.png). Inside the
+    // one-pixel border the box shows the logo's top-left 295 x 167 pixels,
+    // unscaled: points near the right and bottom edges tell it from the
+    // whole logo shrunk into the box, edges of strokes from a logo moved by
+    // a pixel.
+    struct LogoPoint {
+        const char* what;
+        QPoint at;
+        QRgb colour;
+        QRgb colour2x;
+    };
+    // clang-format off
+    const LogoPoint points[] = {
+        {"top-left corner, sky",             {0, 0},     0x172f5e, 0x162f5e},
+        {"top-right corner shown, sky",      {294, 0},   0x172f5e, 0x162f5e},
+        {"bottom-left corner shown, hill",   {0, 166},   0x225237, 0x225237},
+        {"bottom-right corner shown, hill",  {294, 166}, 0x225237, 0x225237},
+        {"the sun",                          {232, 90},  0xffcf59, 0xffce58},
+        {"edge of the Q of the wordmark",    {25, 54},   0xa8a9bc, 0xb3b4c4},
+        {"edge of the r of the wordmark",    {167, 41},  0x646989, 0xacafc1},
+        {"the track near the bottom edge",   {148, 163}, 0x5e7a59, 0xb8b78c},
+        {"a ridge near the right edge",      {292, 131}, 0x516f60, 0x6a5c7b},
+    };
+    // clang-format on
+    const QPoint origin(1, 1);
+    for (const LogoPoint& point : points) {
+        const QRgb got = shown.pixel((origin + point.at) * ratio) & RGB_MASK;
+        const QRgb expected = ratio == 1 ? point.colour : point.colour2x;
+        QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(point.what),
+                                                                          QColor(got).name())));
     }
-    const QPoint lastInside(inside.width() - 1, inside.height() - 1);
-    QCOMPARE(shown.pixelColor(origin + lastInside).rgb(), logo.pixelColor(lastInside).rgb());
-    QVERIFY(compared > 100);
+    // The fixed single border, sunken: dark at the top and left, light at the
+    // bottom and right, all round the logo.
+    const QRgb dark = box->palette().color(QPalette::Dark).rgb();
+    const QRgb light = box->palette().color(QPalette::Light).rgb();
+    QVERIFY(dark != light);
+    const auto shownAt = [&](int x, int y) { return shown.pixel(QPoint(x, y) * ratio); };
+    for (int x = 1; x < 296; ++x) {
+        QCOMPARE(shownAt(x, 0), dark);
+        QCOMPARE(shownAt(x, 168), light);
+    }
+    for (int y = 1; y < 168; ++y) {
+        QCOMPARE(shownAt(0, y), dark);
+        QCOMPARE(shownAt(296, y), light);
+    }
 }
 
 void FrmMainTest::iconStaysSharpWhenEnlarged() {

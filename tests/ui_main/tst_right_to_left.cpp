@@ -4,6 +4,7 @@
 // "5.-"). Real windows, offscreen, driven by real clicks.
 
 #include "ui/about/frm_about.h"
+#include "ui/form.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/readout_label.h"
 
@@ -64,10 +65,10 @@ Shot tst_right_to_left::Calculator(Qt::LayoutDirection direction, const QStringL
     if (!QTest::qWaitForWindowExposed(window))
         return {};
     for (const QString& key : keys)
-        QTest::mouseClick(window->findChild<QPushButton*>(key), Qt::LeftButton);
+        QTest::mouseClick(ui::Child<QPushButton>(*window, key), Qt::LeftButton);
     // The focus stays where the window put it, so both images show it alike.
     Shot shot{window->grab().toImage(), Places(window),
-              window->findChild<ui::ReadoutLabel*>(QStringLiteral("Readout"))->ShownText()};
+              ui::Child<ui::ReadoutLabel>(*window, QStringLiteral("Readout"))->ShownText()};
     delete window.data();
     return shot;
 }
@@ -80,7 +81,7 @@ Shot tst_right_to_left::About(Qt::LayoutDirection direction) {
     if (!QTest::qWaitForWindowExposed(box))
         return {};
     Shot shot{box->grab().toImage(), Places(box),
-              box->findChild<QLabel*>(QStringLiteral("lblClock"))->text()};
+              ui::Child<QLabel>(*box, QStringLiteral("lblClock"))->text()};
     delete box.data();
     return shot;
 }

@@ -1,10 +1,18 @@
 // Long runs through the real windows.
 //
+// Beside the window runs a reference: an engine of the window's own class,
+// given directly the keys that must reach the window's engine, which checks
+// the invariants of tests/soundness after every key. The window's readout
+// must equal the reference's, and its boxes the reference's warnings. That
+// checks what the window adds to the engine (each key passed on once, to
+// the right operation, nothing passed on behind a box or after the program
+// ended, every readout shown, every warning shown as a box), not the
+// engine's arithmetic, which the engine tests check against written-out
+// readouts.
+//
 // The first clicks twenty thousand random keys on the calculator's buttons,
-// with a fixed start of the random keys, every warning box answered. A
-// second engine, fed the same keys, checks every invariant after every key;
-// the window must show its readout text and raise its warnings, close every
-// box it opens, and keep answering events.
+// with a fixed start of the random keys, every warning box answered; the
+// window must also close every box it opens.
 //
 // The second drives both windows as a hostile user would: random clicks,
 // keys (Tab, Shift+Tab, Space, Enter, Escape and the access keys of both
@@ -13,26 +21,25 @@
 // fired at both windows while a message box is open, some of them after the
 // delayed click of an animated press has landed behind the box. When the
 // program ends (Exit, a link) a fresh one starts and the run goes on. After
-// every step nothing has crashed, the readout equals a second engine's (fed
+// every step nothing has crashed, the readout equals the reference's (given
 // only the keys that may act), and every box is one the product shows for
 // what was sent.
 
 #include "tests/soundness/invariants.h"
 #include "tests/support/keys.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/warnings.h"
 #include "tests/support/windows.h"
 #include "ui/about/frm_about.h"
+#include "ui/form.h"
 #include "ui/main/frm_main.h"
-#include "ui/main/readout_label.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
-#include <QWindow>
 #include <QtTest>
 
 #include <array>
@@ -48,56 +55,9 @@
 
 namespace {
 
-using test_support::Control;
 using test_support::Key;
-
-// Answers the warning box a click opens. Armed before every click: its
-// zero timer fires inside the box's own event loop when a box is open, and
-// otherwise right after the click, which shows that the window's event
-// loop still runs.
-class BoxAnswerer : public QObject {
-public:
-    void Arm() {
-        fired_ = false;
-        QTimer::singleShot(0, this, [this] { Answer(); });
-    }
-    bool Fired() const { return fired_; }
-    // The warnings answered since the last call.
-    std::vector<soundness::Warning> TakeAnswered() { return std::exchange(answered_, {}); }
-    // What was wrong with a box, if anything.
-    const QString& Fault() const { return fault_; }
-
-private:
-    void Answer() {
-        fired_ = true;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) {
-            fault_ = QStringLiteral("a modal window that is no message box opened: ") +
-                     modal->metaObject()->className();
-            modal->close();
-            return;
-        }
-        answered_.push_back({box->text().toStdString(), box->windowTitle().toStdString()});
-        if (box->icon() != QMessageBox::Warning) {
-            fault_ = QStringLiteral("the box \"%1\" has no warning icon").arg(box->text());
-        }
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        if (ok == nullptr || box->buttons().size() != 1) {
-            fault_ = QStringLiteral("the box \"%1\" has not a single OK button").arg(box->text());
-            box->done(QMessageBox::Ok);
-            return;
-        }
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }
-
-    bool fired_ = false;
-    std::vector<soundness::Warning> answered_;
-    QString fault_;
-};
+using test_support::MessageBoxAnswerer;
+using test_support::SeenBox;
 
 // The last keys of a run, for messages.
 std::string LastKeys(const std::vector<Key>& keys) {
@@ -119,9 +79,7 @@ void DropSizeHintNotices(QtMsgType type, const QMessageLogContext& context, cons
     previousHandler(type, context, text);
 }
 
-// ---- The run through both windows.
-
-// A message box as the run saw it, or as it expects it.
+// A message box as a run saw it, or as it expects it.
 struct Box {
     QString title;
     QString text;
@@ -139,13 +97,38 @@ QString Describe(const std::vector<Box>& boxes) {
     return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
 }
 
-Box WarningBox(const soundness::Warning& warning) {
+std::vector<Box> Boxes(const QList<SeenBox>& seen) {
+    std::vector<Box> boxes;
+    for (const SeenBox& box : seen)
+        boxes.push_back({box.title, box.text, box.icon});
+    return boxes;
+}
+
+Box WarningBox(const test_support::Warning& warning) {
     return {QString::fromStdString(warning.title), QString::fromStdString(warning.text),
             QMessageBox::Warning};
 }
 
 const Box ThanksBox{QStringLiteral("Thanks..."),
                     QStringLiteral("Thank you for downloading your program!"), QMessageBox::NoIcon};
+
+// What was wrong with the boxes an answerer saw and the windows it closed,
+// beyond what they showed; empty when nothing was.
+QString BoxFault(const MessageBoxAnswerer& answerer, const QList<SeenBox>& seen) {
+    if (!answerer.OtherModalWindows().isEmpty()) {
+        return QStringLiteral("a modal window that is no message box opened: ") +
+               answerer.OtherModalWindows().join(QStringLiteral(", "));
+    }
+    if (answerer.DeletedWhileOpen() > 0)
+        return QStringLiteral("a box was deleted while it was open");
+    for (const SeenBox& box : seen) {
+        if (box.buttonCount != 1 || !box.okPresent)
+            return QStringLiteral("the box \"%1\" has not a single OK button").arg(box.text);
+    }
+    return {};
+}
+
+// ---- The run through both windows.
 
 // A key with its modifiers and a weight: how often the run sends it.
 struct KeyInput {
@@ -222,9 +205,7 @@ public:
             if (step_ % 50000 == 0)
                 qInfo("%d steps clean, %d programs", step_, programs);
         }
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            widget->close();
-        DeleteClosedWindows();
+        test_support::CloseEveryWindow();
         return fault_;
     }
 
@@ -237,9 +218,6 @@ public:
     int links = 0;          // links followed
 
 private:
-    static void DeleteClosedWindows() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     static bool Live(const QWidget* window) { return window != nullptr && window->isVisible(); }
 
     std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(random_() % n); }
@@ -276,23 +254,23 @@ private:
     }
 
     // A fresh program: the calculator window loaded and shown, a fresh
-    // second engine beside it.
+    // reference beside it.
     void StartProgram() {
         ++programs;
-        main_ = new frmMain;
-        main_->Form_Load();
-        main_->show();
-        main_->activateWindow();
-        QCoreApplication::processEvents();
+        main_ = test_support::OpenCalculator();
+        if (main_ == nullptr) {
+            Fault(QStringLiteral("the calculator window did not become active"));
+            return;
+        }
         shadow_.emplace(separator_);
         keyOf_.clear();
         for (const Key key : test_support::AllKeys) {
             keyOf_[test_support::KeyButton(main_, key)] = key;
         }
-        readout_ = Control<QLabel>(main_, "Readout");
+        readout_ = ui::Child<QLabel>(*main_, "Readout");
         animations_.ForgetDeleted();
-        animations_.Watch(Control<QPushButton>(main_, "cmdExit"));
-        animations_.Watch(Control<QPushButton>(main_, "cmdAbout"));
+        animations_.Watch(ui::Child<QPushButton>(*main_, "cmdExit"));
+        animations_.Watch(ui::Child<QPushButton>(*main_, "cmdAbout"));
         linksThisProgram_ = 0;
         Log(QStringLiteral("-- start"));
     }
@@ -311,49 +289,24 @@ private:
                     ++linksThisProgram_;
                 });
                 for (const char* name : {"cmdExitAbout", "cmdMfdWeb", "cmdMfdEmail"})
-                    animations_.Watch(Control<QPushButton>(box, name));
+                    animations_.Watch(ui::Child<QPushButton>(*box, name));
             }
         }
         return QObject::eventFilter(watched, event);
     }
 
-    // Answers the message box open when it fires: notes it, fires a few
-    // inputs at both windows (each must be refused), sometimes lets a
-    // delayed click land first, then presses OK. Armed before every input.
-    void Arm() {
-        QTimer::singleShot(0, this, [this] { Answer(); });
-    }
-    void Answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || std::ranges::find(answering_, modal) != answering_.end())
-            return;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) {
-            Fault(QStringLiteral("a modal window that is no message box opened: %1")
-                      .arg(QString::fromLatin1(modal->metaObject()->className())));
-            modal->close();
-            return;
-        }
-        ++boxes;
-        answered_.push_back({box->windowTitle(), box->text(), box->icon()});
-        if (box->buttons().size() != 1 || box->button(QMessageBox::Ok) == nullptr)
-            Fault(QStringLiteral("the box \"%1\" has not a single OK button").arg(box->text()));
-        const QPointer<QMessageBox> guard(box);
-        answering_.push_back(box);
-        for (std::uint32_t hostile = Below(4); hostile > 0 && guard; --hostile) {
-            Arm(); // a box the refused input opened anyway is answered too, and noted
+    // While a message box is open, before the answerer presses its OK:
+    // fires a few inputs at both windows (each must be refused; a box one
+    // opens anyway is answered too, and noted), and sometimes lets a delayed
+    // click land first.
+    void WhileBoxOpen() {
+        const auto boxOpen = [] { return QApplication::activeModalWidget() != nullptr; };
+        for (std::uint32_t hostile = Below(4); hostile > 0 && boxOpen(); --hostile)
             FireBehindBox();
-        }
-        if (guard && Below(2) == 0 && animations_.Pending() &&
+        if (boxOpen() && Below(2) == 0 && animations_.Pending() &&
             QTest::qWaitFor([this] { return !animations_.Pending(); }, 500)) {
             ++racedBehindBox;
         }
-        std::erase(answering_, box);
-        if (!guard) {
-            Fault(QStringLiteral("a box was deleted while it was open"));
-            return;
-        }
-        QTest::mouseClick(guard->button(QMessageBox::Ok), Qt::LeftButton);
     }
 
     // One input while a box is open, as events queued before it, the delayed
@@ -378,7 +331,7 @@ private:
                                                  "cmdMfdEmail", "cmdExitAbout"};
             const char* name = Controls[Below(Controls.size())];
             Log(QStringLiteral("behind box: click %1").arg(QLatin1String(name)));
-            QTest::mouseClick(Control<QWidget>(about_, name), Qt::LeftButton);
+            QTest::mouseClick(ui::Child<QWidget>(*about_, name), Qt::LeftButton);
         } else if (what == 4 && about_) {
             const KeyInput& key = PickKey(AboutKeys);
             if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab)
@@ -400,13 +353,13 @@ private:
         QTest::keyClick(KeyTarget(window), key.key, key.modifiers);
     }
 
-    // The key reaches the engine: the second engine takes it too, and the
+    // The key reaches the engine: the reference takes it too, and the
     // warnings it raises are boxes the window must show.
     void Acts(Key key) {
         ++keysActed;
         if (const auto fault = shadow_->Press(key))
             Fault(QString::fromStdString(*fault));
-        for (const soundness::Warning& warning : shadow_->LastWarnings())
+        for (const test_support::Warning& warning : shadow_->LastWarnings())
             expected_.push_back(WarningBox(warning));
     }
 
@@ -437,10 +390,10 @@ private:
             QTest::keyClick(target, key.key, key.modifiers);
         } else if (what < 76) {
             Log(QStringLiteral("click About"));
-            QTest::mouseClick(Control<QPushButton>(main_, "cmdAbout"), Qt::LeftButton);
+            QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
         } else if (what < 77 && Below(2) == 0) {
             Log(QStringLiteral("click Exit"));
-            QTest::mouseClick(Control<QPushButton>(main_, "cmdExit"), Qt::LeftButton);
+            QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdExit"), Qt::LeftButton);
         } else if (what < 82) {
             QWidget* window = Below(2) == 0 || !about_ ? static_cast<QWidget*>(main_) : about_.data();
             Log(QStringLiteral("activate %1").arg(window->objectName()));
@@ -462,32 +415,32 @@ private:
                 ++thanks;
                 expected_.push_back(ThanksBox);
             }
-            QTest::mouseClick(Control<QWidget>(about_, name), Qt::LeftButton);
+            QTest::mouseClick(ui::Child<QWidget>(*about_, name), Qt::LeftButton);
         } else {
             Log(QStringLiteral("About close box"));
-            QCloseEvent close;
-            if (QWindow* handle = about_->windowHandle())
-                QCoreApplication::sendEvent(handle, &close);
+            test_support::ClickCloseBox(*about_);
         }
     }
 
     // A few inputs with no wait between them, then the events they left.
     void Step() {
         expected_.clear();
-        answered_.clear();
-        for (std::uint32_t inputs = 1 + Below(4); inputs > 0 && main_; --inputs) {
-            Arm();
+        for (std::uint32_t inputs = 1 + Below(4); inputs > 0 && main_; --inputs)
             SendOne();
-        }
         QCoreApplication::processEvents();
-        DeleteClosedWindows();
+        test_support::DeleteClosedWindows();
         Check();
     }
 
     void Check() {
-        if (answered_ != expected_) {
+        const QList<SeenBox> seen = answerer_.TakeSeen();
+        boxes += static_cast<int>(seen.size());
+        const std::vector<Box> answered = Boxes(seen);
+        if (const QString fault = BoxFault(answerer_, seen); !fault.isEmpty())
+            Fault(fault);
+        if (answered != expected_) {
             Fault(QStringLiteral("boxes shown: %1; boxes the inputs call for: %2")
-                      .arg(Describe(answered_), Describe(expected_)));
+                      .arg(Describe(answered), Describe(expected_)));
         }
         if (QApplication::activeModalWidget() != nullptr)
             Fault(QStringLiteral("a box is still open"));
@@ -528,9 +481,8 @@ private:
     Animations animations_;
     int linksThisProgram_ = 0;
 
+    MessageBoxAnswerer answerer_{[this] { WhileBoxOpen(); }};
     std::vector<Box> expected_;
-    std::vector<Box> answered_;
-    std::vector<QWidget*> answering_;
     QStringList log_;
     int step_ = 0;
     QString fault_;
@@ -618,8 +570,7 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
-        auto* readout = window->findChild<QLabel*>(QStringLiteral("Readout"));
-        QVERIFY(readout != nullptr);
+        auto* readout = ui::Child<QLabel>(*window, QStringLiteral("Readout"));
         std::vector<QPushButton*> buttons;
         buttons.reserve(test_support::AllKeys.size());
         for (const Key key : test_support::AllKeys) {
@@ -627,7 +578,7 @@ private slots:
         }
 
         soundness::CheckedCalculator shadow(separator);
-        BoxAnswerer answerer;
+        MessageBoxAnswerer answerer;
         int boxes = 0;
         std::mt19937 random(randomStart);
         for (int click = 0; click < clicks; ++click) {
@@ -642,29 +593,25 @@ private slots:
                        ": ";
             };
 
-            answerer.Arm();
             QTest::mouseClick(buttons[static_cast<std::size_t>(key)], Qt::LeftButton);
             QCoreApplication::processEvents();
 
-            QVERIFY2(answerer.Fired(), (where() + "the window stopped answering events").c_str());
-            QVERIFY2(answerer.Fault().isEmpty(), (where() + answerer.Fault().toStdString()).c_str());
+            const QList<SeenBox> seen = answerer.TakeSeen();
+            const QString boxFault = BoxFault(answerer, seen);
+            QVERIFY2(boxFault.isEmpty(), (where() + boxFault.toStdString()).c_str());
             QVERIFY2(QApplication::activeModalWidget() == nullptr,
                      (where() + "a box is still open").c_str());
             QVERIFY2(window && window->isVisible(), (where() + "the window is gone").c_str());
 
-            const std::vector<soundness::Warning> shown = answerer.TakeAnswered();
-            const std::vector<soundness::Warning>& raised = shadow.LastWarnings();
+            const std::vector<Box> shown = Boxes(seen);
+            std::vector<Box> raised;
+            for (const test_support::Warning& warning : shadow.LastWarnings())
+                raised.push_back(WarningBox(warning));
             boxes += static_cast<int>(shown.size());
-            QVERIFY2(shown.size() == raised.size(),
-                     (where() + std::to_string(shown.size()) + " boxes shown, " +
-                      std::to_string(raised.size()) + " warnings raised by the engine")
+            QVERIFY2(shown == raised,
+                     (where() + "boxes shown: " + Describe(shown).toStdString() +
+                      "; warnings raised by the engine: " + Describe(raised).toStdString())
                          .c_str());
-            for (std::size_t i = 0; i < shown.size(); ++i) {
-                QVERIFY2(shown[i].text == raised[i].text && shown[i].title == raised[i].title,
-                         (where() + "the box \"" + shown[i].text + "\" / \"" + shown[i].title +
-                          "\" for the warning \"" + raised[i].text + "\" / \"" + raised[i].title + "\"")
-                             .c_str());
-            }
 
             const QString expected = QString::fromStdString(shadow.Engine().State().Readout);
             QVERIFY2(readout->text() == expected,
@@ -672,13 +619,13 @@ private slots:
                       "\" instead of \"" + expected.toStdString() + "\"")
                          .c_str());
             // A readout too long for the label is cut; its tooltip then
-            // carries the whole text, or the start and end of a long one.
-            const qsizetype end = ui::ReadoutLabel::ToolTipEnd;
+            // carries the whole text up to 80 characters, and of a longer
+            // one its first 32 characters and its last 32.
             const QString tip = readout->toolTip();
             const bool tipRight =
-                tip.isEmpty() || (expected.size() <= ui::ReadoutLabel::ToolTipWhole
-                                      ? tip == expected
-                                      : tip == expected.left(end) + QChar(0x2026) + expected.right(end));
+                tip.isEmpty() ||
+                (expected.size() <= 80 ? tip == expected
+                                       : tip == expected.left(32) + QChar(0x2026) + expected.right(32));
             QVERIFY2(tipRight,
                      (where() + "the readout's tooltip is \"" + readout->toolTip().toStdString() + "\"")
                          .c_str());

@@ -7,11 +7,13 @@
 #include "ui/about/disclaimer.h"
 #include "ui/about/launcher_path.h"
 #include "ui/about/link_settings.h"
+#include "ui/accessible_factory.h"
 #include "ui/form.h"
 #include "ui/icon.h"
 #include "ui/twips.h"
 #include "ui/window_states.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -54,8 +56,24 @@ constexpr FontSpec LinkFont{"MS Sans Serif", 8.25, false, true};
 
 // How the box draws each kind of control.
 
-// A separator line: one pixel wide at the top of its place.
+// Every plain frame of the program (the box's lines are its only ones) as
+// screen readers see it: a separator when it is drawn as a line, otherwise
+// a border, as Qt publishes every plain frame.
+class FrameAccessible : public QAccessibleWidget {
+public:
+    explicit FrameAccessible(QFrame* frame) : QAccessibleWidget(frame, QAccessible::Border) {}
+
+    QAccessible::Role role() const override {
+        const QFrame::Shape shape = static_cast<const QFrame*>(widget())->frameShape();
+        return shape == QFrame::HLine || shape == QFrame::VLine ? QAccessible::Separator
+                                                                : QAccessible::Border;
+    }
+};
+
+// A separator line: one pixel wide at the top of its place. Screen readers
+// see a separator, not a frame.
 QWidget* MakeLine(const Control& /*control*/, QWidget& window) {
+    ui::InstallAccessible<QFrame, FrameAccessible>();
     auto* line = new QFrame(&window);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
@@ -80,6 +98,8 @@ constexpr ui::MakeWidget Line = &MakeLine;
 constexpr ui::MakeWidget Label = &MakeCentredLabel<QLabel>;
 // A label of that kind that reports a click.
 constexpr ui::MakeWidget ClickLabel = &MakeCentredLabel<ui::ClickLabel>;
+// A click label that is a link to screen readers.
+constexpr ui::MakeWidget LinkLabel = &MakeCentredLabel<ui::LinkLabel>;
 constexpr ui::MakeWidget TextBox = &MakeTextBox;
 constexpr ui::MakeWidget Button = &ui::MakeButton;
 } // namespace Kind
@@ -98,7 +118,7 @@ constexpr std::array Controls{
     Control{"Line3",             -1, Kind::Line,       "",                                              "",            120, 1320, 4440,  15, -1, nullptr,    Role::None},
     Control{"Text1",             -1, Kind::TextBox,    "",                                              "Disclaimer",  120, 1440, 4455, 615,  3, nullptr,    Role::None},
     Control{"Line4",             -1, Kind::Line,       "",                                              "",            120, 2160, 4440,  15, -1, nullptr,    Role::None},
-    Control{"lblidSoftwareLink", -1, Kind::ClickLabel, "Click here to launch browser to our web page!", "",            600, 2280, 3525, 255, -1, &LinkFont,  Role::None},
+    Control{"lblidSoftwareLink", -1, Kind::LinkLabel,  "Click here to launch browser to our web page!", "",            600, 2280, 3525, 255, -1, &LinkFont,  Role::None},
     Control{"Line5",             -1, Kind::Line,       "",                                              "",            120, 2640, 4440,  15, -1, nullptr,    Role::None},
     Control{"lblClock",          -1, Kind::Label,      "Clock",                                         "",            135, 2790, 4455, 255, -1, nullptr,    Role::None},
     Control{"Line6",             -1, Kind::Line,       "",                                              "",            120, 3120, 4440,  15, -1, nullptr,    Role::None},
@@ -175,7 +195,7 @@ void frmAbout::BuildControls() {
     lblMain = ui::Child<QLabel>(*this, QStringLiteral("lblMain"));
     lblNotes = ui::Child<ui::ClickLabel>(*this, QStringLiteral("lblNotes"));
     Text1 = ui::Child<QPlainTextEdit>(*this, QStringLiteral("Text1"));
-    lblidSoftwareLink = ui::Child<ui::ClickLabel>(*this, QStringLiteral("lblidSoftwareLink"));
+    lblidSoftwareLink = ui::Child<ui::LinkLabel>(*this, QStringLiteral("lblidSoftwareLink"));
     lblClock = ui::Child<QLabel>(*this, QStringLiteral("lblClock"));
     cmdMfdEmail = ui::Child<QPushButton>(*this, QStringLiteral("cmdMfdEmail"));
     cmdMfdWeb = ui::Child<QPushButton>(*this, QStringLiteral("cmdMfdWeb"));

@@ -28,7 +28,8 @@ class QTimer;
 
 namespace ui {
 class ClickLabel;
-}
+class LinkLabel;
+} // namespace ui
 
 class frmAbout : public QDialog {
     Q_OBJECT
@@ -72,7 +73,7 @@ private:
     QLabel* lblMain = nullptr;
     ui::ClickLabel* lblNotes = nullptr;
     QPlainTextEdit* Text1 = nullptr;
-    ui::ClickLabel* lblidSoftwareLink = nullptr;
+    ui::LinkLabel* lblidSoftwareLink = nullptr;
     QLabel* lblClock = nullptr;
     QPushButton* cmdMfdEmail = nullptr;
     QPushButton* cmdMfdWeb = nullptr;

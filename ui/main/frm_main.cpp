@@ -298,6 +298,9 @@ void frmMain::ShowReadout() { Readout->SetReadout(QString::fromStdString(calcula
 
 void frmMain::ShowWarning(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::Warning, ToQString(title), ToQString(text), QMessageBox::Ok, this);
+    // Screen readers name the box by its message: a braille display shows
+    // the name of the box (and not its text) when the box opens.
+    box.setAccessibleName(ToQString(text));
     // Blocks the About box as well as this window until it is closed.
     box.setWindowModality(Qt::ApplicationModal);
     ui::InputGate::Exec(box);

@@ -23,7 +23,7 @@ public:
 } // namespace
 
 PictureBox::PictureBox(QWidget* parent)
-    : QFrame(parent), picture_(resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage))) {
+    : QFrame(parent), picture_(resources::ReadPicture(QString::fromLatin1(resources::LogoImage))) {
     InstallAccessible<PictureBox, PictureBoxAccessible>();
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -32,12 +32,10 @@ PictureBox::PictureBox(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize PictureBox::PictureSize() const { return picture_.size(); }
-
 const QImage& PictureBox::DensePicture() {
     if (!picture2xRead_) {
         picture2xRead_ = true;
-        picture2x_ = resources::ReadPixelMap(QString::fromLatin1(resources::LogoImage2x));
+        picture2x_ = resources::ReadPicture(QString::fromLatin1(resources::LogoImage2x));
         picture2x_.setDevicePixelRatio(2.0);
     }
     return picture2x_;

@@ -7,9 +7,9 @@
 // Enter there reaches the window (and its default button). Screen readers
 // see it as a picture, named by its spoken name.
 //
-// The picture is painted straight from the pixels built into the program,
-// with no copy of it in the screen's format: the logo is painted only when
-// the window is exposed, and a copy would double the memory it takes.
+// The logo is read from its embedded PNG when the box is made; an opaque PNG
+// reads as 32-bit RGB, the windows' own pixel format, so painting it is a
+// plain copy.
 
 #include <QFrame>
 #include <QImage>
@@ -21,9 +21,6 @@ class PictureBox : public QFrame {
 
 public:
     explicit PictureBox(QWidget* parent = nullptr);
-
-    // The picture at its own size (device-independent pixels).
-    QSize PictureSize() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

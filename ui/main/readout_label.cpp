@@ -64,15 +64,63 @@ QString ToolTipText(const QString& text) {
     return text.left(headEnd) + QChar(0x2026) + Tail(text, ReadoutLabel::ToolTipEnd);
 }
 
-// The spoken form of the readout: a notification that shows itself each
-// time a key leaves a readout, its name the readout text. Screen readers
-// speak the text changes of the focused control only, and the focus stays
-// on the keys; a notification that comes into view is spoken wherever the
-// focus is (Orca speaks it as "notification 12."). It is the readout's one
-// child, lies where the readout is painted and has no object of its own.
+// The readout as its announcement carries it: a label named with the readout
+// text, lying where the readout is painted. Screen readers braille, list and
+// speak the text of the labels inside a notification.
+class ReadoutAnnouncementText : public QAccessibleInterface {
+public:
+    // The announcement owns its label: the label never outlives it.
+    ReadoutAnnouncementText(ReadoutLabel* label, QAccessibleInterface* announcement)
+        : label_(label), announcement_(announcement) {}
+
+    bool isValid() const override { return !label_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return announcement_->window(); }
+    QAccessibleInterface* parent() const override { return announcement_; }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && isValid() ? label_->text() : QString();
+    }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+    QRect rect() const override { return announcement_->rect(); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !isValid() || !label_->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<ReadoutLabel> label_;
+    QAccessibleInterface* announcement_;
+};
+
+// The spoken form of the readout: a notification that comes into view each
+// time a key leaves a readout. Screen readers speak the text changes of the
+// focused control only, and the focus stays on the keys; a notification that
+// comes into view is spoken wherever the focus is (Orca speaks it as
+// "notification 12."), and its label is what a braille display shows and
+// what the screen reader's list of notifications keeps. It is the readout's
+// one child, lies where the readout is painted and has no object of its own.
+//
+// It has no name of its own (the readout would be spoken twice), and it is
+// never showing: what the screen shows is the readout itself, so that a
+// screen reader's review, which reads what is showing, finds the readout
+// once. Its coming into view is the event alone.
 class ReadoutAnnouncement : public QAccessibleInterface {
 public:
-    explicit ReadoutAnnouncement(ReadoutLabel* label) : label_(label) {}
+    explicit ReadoutAnnouncement(ReadoutLabel* label)
+        : label_(label),
+          text_(QAccessible::registerAccessibleInterface(new ReadoutAnnouncementText(label, this))) {}
+    ~ReadoutAnnouncement() override { QAccessible::deleteAccessibleInterface(text_); }
+    ReadoutAnnouncement(const ReadoutAnnouncement&) = delete;
+    ReadoutAnnouncement& operator=(const ReadoutAnnouncement&) = delete;
+    ReadoutAnnouncement(ReadoutAnnouncement&&) = delete;
+    ReadoutAnnouncement& operator=(ReadoutAnnouncement&&) = delete;
 
     bool isValid() const override { return !label_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -83,13 +131,17 @@ public:
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(label_.data());
     }
-    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
-    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? label_->text() : QString();
+    // The label with the readout text is its one child.
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::accessibleInterface(text_) : nullptr;
     }
+    int childCount() const override { return 1; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child == QAccessible::accessibleInterface(text_) ? 0 : -1;
+    }
+    // Nothing of it is at any point of the screen: the readout is.
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QString text(QAccessible::Text /*t*/) const override { return {}; }
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
     QRect rect() const override {
         if (!isValid()) {
@@ -102,12 +154,13 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state;
         state.readOnly = true;
-        state.invisible = !isValid() || !label_->isVisible();
+        state.invisible = true;
         return state;
     }
 
 private:
     QPointer<ReadoutLabel> label_;
+    QAccessible::Id text_;
 };
 
 // What screen readers learn of the readout: a label with its spoken name
@@ -134,10 +187,9 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child != nullptr && child == QAccessible::accessibleInterface(announcement_) ? 0 : -1;
     }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        QAccessibleInterface* announcement = child(0);
-        return announcement != nullptr && announcement->rect().contains(x, y) ? announcement : nullptr;
-    }
+    // The announcement is never showing: at every point of the readout is
+    // the readout itself.
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) {

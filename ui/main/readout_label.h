@@ -12,8 +12,8 @@
 // the tooltip's start and end), never the whole of it.
 //
 // Screen readers know the readout by its name, its description and its
-// text, and speak each readout a key leaves while the focus stays on the
-// key.
+// text, and speak and braille each readout a key leaves while the focus
+// stays on the key.
 
 #include <QLabel>
 #include <QRect>
