@@ -99,9 +99,10 @@ PYTHON
 
 # The start.exe of process $1 shows its box: modal, titled "Link not
 # opened", with the calculator's icon; Return closes it, and start.exe ends
-# with xdg-open's status 4. $2 says how start.exe was started.
+# with xdg-open's status 4. $2 says how start.exe was started; with $3,
+# the box must still be there after that many seconds.
 expect_box() {
-    local pid=$1 how=$2 window status=0
+    local pid=$1 how=$2 wait_for=${3:-} window status=0
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Link not opened$' 2>/dev/null |
         head -n1) || true
     [ -n "$window" ] || { kill "$pid" 2>/dev/null || true; cat "$scratch/stderr" >&2; fail "$how: no message box appeared"; }
@@ -110,6 +111,12 @@ expect_box() {
     echo "failure box test: ok: $how: a modal box titled 'Link not opened'"
     has_calculator_icon "$window" || fail "$how: the box does not carry the calculator's icon"
     echo "failure box test: ok: $how: the box carries the calculator's icon"
+    if [ -n "$wait_for" ]; then
+        sleep "$wait_for"
+        xdotool search --onlyvisible --name '^Link not opened$' >/dev/null 2>&1 ||
+            fail "$how: the box was gone after $wait_for s"
+        echo "failure box test: ok: $how: the box is still there after $wait_for s"
+    fi
     kill -0 "$pid" 2>/dev/null || fail "$how: start.exe ended while its box was shown"
     xdotool windowfocus --sync "$window" key Return
     timeout 10 tail --pid="$pid" -f /dev/null || fail "$how: Return did not close the box"
@@ -118,9 +125,10 @@ expect_box() {
     echo "failure box test: ok: $how: Return closes it; start.exe ends with status 4"
 }
 
-# xdg-open fails: the box appears, belongs to start.exe and is modal.
+# xdg-open fails: the box appears, belongs to start.exe and is modal. It
+# waits for the user past start.exe's bound of 5 s on Qt's way to the box.
 PATH=$scratch/fails "$start_exe" 'http://www.mirefield.example/' 2>"$scratch/stderr" &
-expect_box $! "xdg-open fails"
+expect_box $! "xdg-open fails" 7
 
 # Standard error is a pipe that no one reads any more: writing start.exe's
 # line there raises SIGPIPE (at its default, whatever this shell was given),
