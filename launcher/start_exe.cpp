@@ -8,20 +8,23 @@
 // folders of PATH (empty and relative entries, which would mean the working
 // folder, are passed over), or in a fixed list of system folders when PATH
 // is unset or empty; then xdg-open, a shell script, is given those folders
-// as its PATH, to find the tools it runs. It is started with "/" as its
-// working folder, and start.exe waits for it.
+// as its PATH, to find the tools it runs. start.exe works in "/" and waits
+// for xdg-open.
 //
 // Whatever stops the address from being opened (a refused address, no
-// xdg-open, xdg-open failing) is written to standard error and shown to the
-// user in a modal message box, since the calculator that started start.exe
-// has closed by then. A standard error that no one reads (a pipe whose
-// reader has gone) does not stop start.exe before its box.
+// xdg-open, xdg-open failing) is written to standard error and then shown to
+// the user in a modal message box, since the calculator that started
+// start.exe has closed by then.
 //
 // Exit status: 0 when xdg-open opened the address; 2 when the address was
 // refused; 127 when xdg-open could not be found or started; otherwise
 // xdg-open's own non-zero status, or 128 plus the signal that stopped it.
 
-#include "launcher/failure_box.h"
+#include "ui/icon.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -45,10 +48,69 @@ constexpr int ExitRefused = 2;
 constexpr int ExitCannotRun = 127;
 constexpr int ExitSignalBase = 128;
 
+// How long Qt may take, from its start, to show the message box. Qt can
+// wait for ever on the way: on a display that takes the connection and
+// never answers, or on a thread it could not start (its thread to the
+// session bus, at the user's process limit). When the bound is reached,
+// start.exe ends with its failure's own status, its line on standard error
+// already written. Qt shows the box in about a tenth of a second on the
+// development machine (a fifth under the sanitizers); five seconds leave
+// room for a slow machine under load.
+constexpr unsigned BoxBoundSeconds = 5;
+
+// The status start.exe ends with when the bound is reached.
+volatile std::sig_atomic_t boundStatus = 1;
+
 // Where xdg-open is looked for when PATH is unset or empty.
 constexpr std::string_view SystemFolders = "/usr/local/bin:/usr/bin:/bin";
 
 constexpr std::string_view OpenerName = "xdg-open";
+
+// Shows the text in the modal box "Link not opened", with the calculator's
+// icon, when there is a display to show it on: with none (no X or Wayland
+// display, or Qt's offscreen or minimal platform) the line on standard
+// error is all there is.
+void ShowFailure(const std::string& text, int status) {
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (chosen.startsWith("offscreen") || chosen.startsWith("minimal") ||
+        (chosen.isEmpty() && !display && !wayland))
+        return;
+    // Qt ends the program when none of the platforms it is asked for can
+    // start (a display that is set but cannot be reached). The offscreen
+    // platform, tried last, always starts, and tells that the box could not
+    // be shown. The platforms are named on Qt's command line, which takes
+    // the place of QT_QPA_PLATFORM.
+    QByteArray platforms = chosen;
+    if (platforms.isEmpty())
+        platforms = wayland ? (display ? "wayland;xcb" : "wayland") : "xcb";
+    platforms += ";offscreen";
+
+    // The bound: SIGALRM ends start.exe at once (_exit, safe in a signal
+    // handler), whichever thread it reaches.
+    boundStatus = status;
+    std::signal(SIGALRM, [](int) { _exit(boundStatus); });
+    alarm(BoxBoundSeconds);
+    std::string name = "start.exe";
+    std::string platformOption = "-platform";
+    std::array<char*, 4> argv{name.data(), platformOption.data(), platforms.data(), nullptr};
+    int argc = static_cast<int>(argv.size()) - 1;
+    const QApplication application(argc, argv.data());
+    if (QApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Link not opened"),
+                    QString::fromStdString(text), QMessageBox::Ok);
+    // The calculator's icon, so that the window manager shows the box as the
+    // calculator's rather than with its own default icon.
+    box.setWindowIcon(ui::CalculatorIcon());
+    box.setWindowModality(Qt::ApplicationModal);
+    // exec() shows the box and then runs its event loop, whose first event
+    // is this one: from then on start.exe waits for the user, who may take
+    // their time.
+    QTimer::singleShot(0, [] { alarm(0); });
+    box.exec();
+}
 
 // Writes the problem on standard error, then shows it in a message box,
 // and returns the exit status.
@@ -57,7 +119,7 @@ int Fail(int status, const std::string& text) {
     for (auto at = line.find("\n\n"); at != std::string::npos; at = line.find("\n\n", at))
         line.replace(at, 2, " ");
     std::fprintf(stderr, "start.exe: %s\n", line.c_str());
-    launcher::ShowFailure(text);
+    ShowFailure(text, status);
     return status;
 }
 
@@ -80,14 +142,6 @@ std::string Escaped(std::string_view text) {
         }
     }
     return escaped;
-}
-
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    std::ranges::transform(lowered, lowered.begin(), [](char ch) {
-        return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-    });
-    return lowered;
 }
 
 bool AllDigits(std::string_view text) {
@@ -149,7 +203,10 @@ std::string Refusal(std::string_view address) {
         }))
         return "an address may hold only printable ASCII characters, without blanks";
     const auto colon = address.find(':');
-    const std::string scheme = Lowered(address.substr(0, colon));
+    std::string scheme(address.substr(0, colon));
+    std::ranges::transform(scheme, scheme.begin(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    });
     if (colon == std::string_view::npos || (scheme != "http" && scheme != "https" && scheme != "mailto"))
         return "only web addresses (http, https) and mail addresses (mailto) are opened";
     const std::string_view rest = address.substr(colon + 1);
@@ -160,17 +217,25 @@ std::string Refusal(std::string_view address) {
     return {};
 }
 
+// The entries of a PATH-like list, in order, empty ones included.
+std::vector<std::string_view> Entries(std::string_view list) {
+    std::vector<std::string_view> entries;
+    for (std::size_t start = 0;;) {
+        const auto colon = list.find(':', start);
+        entries.push_back(list.substr(start, colon - start));
+        if (colon == std::string_view::npos)
+            return entries;
+        start = colon + 1;
+    }
+}
+
 bool IsAbsolute(std::string_view folder) { return folder.starts_with('/'); }
 
 // The first absolute folder of the list that holds an executable xdg-open,
-// as the full path of that xdg-open; empty when none does.
+// as the full path of that xdg-open; empty when none does. An empty or
+// relative entry would be looked up from the working folder: never used.
 std::string FindOpener(std::string_view folders) {
-    while (!folders.empty()) {
-        const auto colon = folders.find(':');
-        const std::string_view folder = folders.substr(0, colon);
-        folders.remove_prefix(colon == std::string_view::npos ? folders.size() : colon + 1);
-        // An empty or relative entry would be looked up from the working
-        // folder: never used.
+    for (const std::string_view folder : Entries(folders)) {
         if (!IsAbsolute(folder))
             continue;
         std::string candidate(folder);
@@ -195,25 +260,17 @@ std::string NotFoundText(const char* path) {
                ", which are searched when PATH is " + (path == nullptr ? "unset" : "empty") + "." +
                package;
     }
-    const std::string_view folders = path;
-    const std::string shownPath = "PATH (\"" + Escaped(folders) + "\")";
-    bool anyAbsolute = false;
-    bool allAbsolute = true;
-    for (std::string_view rest = folders;;) {
-        const auto colon = rest.find(':');
-        const bool absolute = IsAbsolute(rest.substr(0, colon));
-        anyAbsolute = anyAbsolute || absolute;
-        allAbsolute = allAbsolute && absolute;
-        if (colon == std::string_view::npos)
-            break;
-        rest.remove_prefix(colon + 1);
-    }
-    if (!anyAbsolute) {
+    const std::vector<std::string_view> entries = Entries(path);
+    const std::string shownPath = "PATH (\"" + Escaped(path) + "\")";
+    if (std::ranges::none_of(entries, IsAbsolute)) {
         return opener + "was not looked for: " + shownPath +
                " names no absolute folder, and only absolute folders are searched.";
     }
     return opener + "was not found in the folders of " + shownPath +
-           (allAbsolute ? "." : ", of which only the absolute ones are searched.") + package;
+           (std::ranges::all_of(entries, IsAbsolute)
+                ? "."
+                : ", of which only the absolute ones are searched.") +
+           package;
 }
 
 // start.exe's environment as xdg-open gets it: the same, except that when
@@ -231,41 +288,32 @@ std::vector<char*> OpenerEnvironment(bool pathGiven, std::string& pathEntry) {
     return entries;
 }
 
-// Starts xdg-open in "/", whatever folder start.exe was started in, with
-// SIGPIPE back at its default (start.exe ignores it); returns 0 or the
-// error number.
+// Starts xdg-open with SIGPIPE back at its default (start.exe ignores it);
+// returns 0 or the error number.
 int StartOpener(pid_t& child, const std::string& opener, char* const* arguments,
                 char* const* environment) {
-    posix_spawn_file_actions_t actions{};
-    int error = posix_spawn_file_actions_init(&actions);
-    if (error != 0)
-        return error;
     posix_spawnattr_t attributes{};
-    error = posix_spawnattr_init(&attributes);
-    if (error == 0) {
-        sigset_t defaults{};
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        error = posix_spawnattr_setsigdefault(&attributes, &defaults);
-        if (error == 0)
-            error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        if (error == 0)
-            error = posix_spawn_file_actions_addchdir_np(&actions, "/");
-        if (error == 0)
-            error = posix_spawn(&child, opener.c_str(), &actions, &attributes, arguments, environment);
-        posix_spawnattr_destroy(&attributes);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults{};
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int error = posix_spawn(&child, opener.c_str(), nullptr, &attributes, arguments, environment);
+    posix_spawnattr_destroy(&attributes);
     return error;
 }
 
-// What xdg-open's exit status says, in its own manual's terms.
+// What xdg-open's exit status says, in its own manual's terms. Status 2 is
+// also what its shell ends with when it fails, as when it cannot start a
+// program (at the user's process limit: "Cannot fork").
 std::string OpenerStatusText(int status) {
     switch (status) {
     case 1:
         return "there was an error in its command line";
     case 2:
-        return "the address was not found";
+        return "the address was not found, or that it failed itself, for instance because it could "
+               "not start a program";
     case 3:
         return "a program it needs was not found";
     case 4:
@@ -291,56 +339,48 @@ int main(int argc, char* argv[]) {
                                      "(mailto:...).");
     }
     const std::string_view address = argv[1];
-    const std::string shown = "\"" + Escaped(address) + "\"";
+    const std::string shown = "The address \"" + Escaped(address) + "\"";
     if (const std::string why = Refusal(address); !why.empty())
-        return Fail(ExitRefused, "The address " + shown + " was not opened: " + why + ".");
+        return Fail(ExitRefused, shown + " was not opened: " + why + ".");
+    const std::string notOpened = shown + " could not be opened.\n\n";
 
     const char* pathVariable = std::getenv("PATH");
     const bool pathGiven = pathVariable != nullptr && *pathVariable != '\0';
-    const std::string_view folders = pathGiven ? pathVariable : SystemFolders;
-    const std::string opener = FindOpener(folders);
-    if (opener.empty()) {
-        return Fail(ExitCannotRun,
-                    "The address " + shown + " could not be opened.\n\n" + NotFoundText(pathVariable));
-    }
+    const std::string opener = FindOpener(pathGiven ? pathVariable : SystemFolders);
+    if (opener.empty())
+        return Fail(ExitCannotRun, notOpened + NotFoundText(pathVariable));
+    const std::string openerNamed = notOpened + "The desktop's opener " + opener;
 
+    // "/" is always there, whatever folder the calculator was started in.
+    if (chdir("/") != 0)
+        return Fail(ExitCannotRun, openerNamed + " was not started: / cannot be entered.");
     pid_t child = 0;
     std::string openerArgument(OpenerName);
     std::string addressArgument(address);
     std::array<char*, 3> arguments{openerArgument.data(), addressArgument.data(), nullptr};
     std::string pathEntry = "PATH=" + std::string(SystemFolders);
     const std::vector<char*> environment = OpenerEnvironment(pathGiven, pathEntry);
-    const int spawnError = StartOpener(child, opener, arguments.data(), environment.data());
-    if (spawnError != 0) {
-        return Fail(ExitCannotRun, "The address " + shown +
-                                       " could not be opened.\n\n"
-                                       "The desktop's opener " +
-                                       opener + " could not be started: " + std::strerror(spawnError) +
-                                       ".");
-    }
+    if (const int error = StartOpener(child, opener, arguments.data(), environment.data()); error != 0)
+        return Fail(ExitCannotRun, openerNamed + " could not be started: " + std::strerror(error) + ".");
 
+    // No signal start.exe handles can come while it waits: the wait ends
+    // only with xdg-open.
     int status = 0;
-    pid_t waited = 0;
-    do {
-        waited = waitpid(child, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    if (waited < 0) {
-        return Fail(ExitCannotRun, "The address " + shown +
-                                       " may not have been opened.\n\n"
-                                       "start.exe lost track of the desktop's opener " +
+    if (waitpid(child, &status, 0) != child) {
+        return Fail(ExitCannotRun, shown +
+                                       " may not have been opened.\n\nstart.exe lost track of the "
+                                       "desktop's opener " +
                                        opener + ": " + std::strerror(errno) + ".");
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return 0;
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
-        return Fail(ExitSignalBase + signal,
-                    "The address " + shown + " could not be opened.\n\nThe desktop's opener " + opener +
-                        " was stopped by signal " + std::to_string(signal) + " (" + strsignal(signal) +
-                        ").");
+        return Fail(ExitSignalBase + signal, openerNamed + " was stopped by signal " +
+                                                 std::to_string(signal) + " (" + strsignal(signal) +
+                                                 ").");
     }
     const int exitStatus = WEXITSTATUS(status);
-    return Fail(exitStatus, "The address " + shown + " could not be opened.\n\nThe desktop's opener " +
-                                opener + " reported that " + OpenerStatusText(exitStatus) +
+    if (exitStatus == 0)
+        return 0;
+    return Fail(exitStatus, openerNamed + " reported that " + OpenerStatusText(exitStatus) +
                                 " (exit status " + std::to_string(exitStatus) + ").");
 }

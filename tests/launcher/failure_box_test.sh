@@ -6,10 +6,12 @@
 # takes it from); Return closes it, and start.exe then ends with xdg-open's
 # status.
 # With an xdg-open that succeeds, no window appears. With standard error a
-# pipe whose reader has gone, the box still appears. Where no thread can be
-# started (a process limit of one or two, as an unprivileged user), start.exe
-# ends at once with its line on standard error and a non-zero status, and
-# shows nothing.
+# pipe whose reader has gone, the box still appears. Where Qt would wait for
+# ever before the box (a display that takes the connection and never
+# answers; a thread it cannot start, at a process limit of one, two or
+# three, as an unprivileged user), start.exe ends of itself, with its line
+# on standard error and its failure's status, or shows its box. At those
+# limits the real xdg-open cannot fork, and the reason says so.
 #
 # Usage: tests/launcher/failure_box_test.sh START_EXE ICON_XPM
 set -euo pipefail
@@ -21,8 +23,10 @@ scratch=$(mktemp -d)
 # read: the build tree may be closed to it.
 limited=$(mktemp -d -p /tmp)
 xvfb_pid=
+silent_pid=
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null && wait "$silent_pid" 2>/dev/null
     rm -rf "$scratch" "$limited"
 }
 trap cleanup EXIT
@@ -32,7 +36,8 @@ Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$scratch/display" 2>"$scr
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
 [ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
+DISPLAY=":$(head -n1 "$scratch/display")"
+export DISPLAY
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -94,9 +99,10 @@ PYTHON
 
 # The start.exe of process $1 shows its box: modal, titled "Link not
 # opened", with the calculator's icon; Return closes it, and start.exe ends
-# with xdg-open's status 4. $2 says how start.exe was started.
+# with xdg-open's status 4. $2 says how start.exe was started; with $3,
+# the box must still be there after that many seconds.
 expect_box() {
-    local pid=$1 how=$2 window status=0
+    local pid=$1 how=$2 wait_for=${3:-} window status=0
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Link not opened$' 2>/dev/null |
         head -n1) || true
     [ -n "$window" ] || { kill "$pid" 2>/dev/null || true; cat "$scratch/stderr" >&2; fail "$how: no message box appeared"; }
@@ -105,6 +111,12 @@ expect_box() {
     echo "failure box test: ok: $how: a modal box titled 'Link not opened'"
     has_calculator_icon "$window" || fail "$how: the box does not carry the calculator's icon"
     echo "failure box test: ok: $how: the box carries the calculator's icon"
+    if [ -n "$wait_for" ]; then
+        sleep "$wait_for"
+        xdotool search --onlyvisible --name '^Link not opened$' >/dev/null 2>&1 ||
+            fail "$how: the box was gone after $wait_for s"
+        echo "failure box test: ok: $how: the box is still there after $wait_for s"
+    fi
     kill -0 "$pid" 2>/dev/null || fail "$how: start.exe ended while its box was shown"
     xdotool windowfocus --sync "$window" key Return
     timeout 10 tail --pid="$pid" -f /dev/null || fail "$how: Return did not close the box"
@@ -113,9 +125,10 @@ expect_box() {
     echo "failure box test: ok: $how: Return closes it; start.exe ends with status 4"
 }
 
-# xdg-open fails: the box appears, belongs to start.exe and is modal.
+# xdg-open fails: the box appears, belongs to start.exe and is modal. It
+# waits for the user past start.exe's bound of 5 s on Qt's way to the box.
 PATH=$scratch/fails "$start_exe" 'http://www.mirefield.example/' 2>"$scratch/stderr" &
-expect_box $! "xdg-open fails"
+expect_box $! "xdg-open fails" 7
 
 # Standard error is a pipe that no one reads any more: writing start.exe's
 # line there raises SIGPIPE (at its default, whatever this shell was given),
@@ -139,14 +152,49 @@ timeout 10 env PATH="$scratch/opens" "$start_exe" 'http://www.mirefield.example/
 [ -z "$(xdotool search --name '^Link not opened$' 2>/dev/null)" ] || fail "a box appeared on success"
 echo "failure box test: ok: no box when xdg-open succeeds"
 
-# No thread to be had: at a process limit (which counts threads) of one,
-# xdg-open cannot be started either; at two, Qt's thread that reads the
-# display starts, and no other. start.exe must end at once, with its line
-# and a non-zero status of its own, where it would wait for ever on Qt's
-# thread for the session bus. A limit binds no one as root, so root runs
-# the case as nobody. LeakSanitizer's check at the end (the sanitizer
-# build) stops the program's threads from a task of its own, which the
-# limit forbids: it is left out here.
+# A display that takes the connection and never answers: Qt waits for ever
+# for the display's first reply. start.exe ends of itself, with xdg-open's
+# status 4 and its line. The display is a TCP one (port 6000 plus its
+# number), which needs no socket file in the system's /tmp/.X11-unix.
+python3 -c '
+import socket, sys
+for number in range(150, 250):
+    server = socket.socket()
+    try:
+        server.bind(("127.0.0.1", 6000 + number))
+    except OSError:
+        continue
+    server.listen(8)
+    print(number, flush=True)
+    taken = []
+    while True:
+        taken.append(server.accept()[0])
+sys.exit("no free display number")
+' >"$scratch/silent" 2>&1 &
+silent_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/silent" ] && break; sleep 0.05; done
+[[ $(cat "$scratch/silent") =~ ^[0-9]+$ ]] || fail "the silent display did not start: $(cat "$scratch/silent")"
+status=0
+timeout 30 env PATH="$scratch/fails" DISPLAY="127.0.0.1:$(cat "$scratch/silent")" "$start_exe" \
+    'http://www.mirefield.example/' 2>"$scratch/stderr" || status=$?
+kill "$silent_pid" 2>/dev/null || true
+wait "$silent_pid" 2>/dev/null || true
+silent_pid=
+[ "$status" -ne 124 ] || fail "a display that never answers: start.exe still ran after 30 s"
+[ "$status" -eq 4 ] || { cat "$scratch/stderr" >&2; fail "a display that never answers: status $status, not 4"; }
+grep -q '^start\.exe: The address "http://www\.mirefield\.example/" could not be opened\. ' \
+    <(head -n1 "$scratch/stderr") || { cat "$scratch/stderr" >&2; fail "a display that never answers: no line"; }
+echo "failure box test: ok: a display that never answers: start.exe ends with status 4 and its line"
+
+# A process limit (which counts threads): at one, xdg-open cannot be
+# started; at two, Qt's thread that reads the display starts, and no other,
+# and Qt would wait for ever on its thread for the session bus; at three,
+# both may start, and the box appears. start.exe must end of itself, with
+# its line and a non-zero status of its own, or show its box, which Return
+# closes. A limit binds no one as root, so root runs the cases as nobody.
+# LeakSanitizer's check at the end (the sanitizer build) stops the
+# program's threads from a task of its own, which the limit forbids: it is
+# left out here.
 chmod 755 "$limited"
 cp "$start_exe" "$limited/start.exe"
 cp "$scratch/fails/xdg-open" "$limited/xdg-open"
@@ -157,17 +205,54 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
     chown nobody "$limited/runtime"
 fi
-for limit in 1 2; do
-    status=0
-    timeout 30 "${as_user[@]}" env -u LSAN_OPTIONS PATH="$limited" \
+# Runs start.exe under process limit $1 with PATH $2, in the background;
+# its standard error goes to $limited/stderr.
+start_limited() {
+    timeout 30 "${as_user[@]}" prlimit --nproc="$1" env -u LSAN_OPTIONS PATH="$2" \
         XDG_RUNTIME_DIR="$limited/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        "$BASH" -c 'ulimit -u "$1" && exec "$2" http://www.mirefield.example/' limit "$limit" \
-        "$limited/start.exe" 2>"$limited/stderr" || status=$?
-    how="a process limit of $limit"
+        "$limited/start.exe" http://www.mirefield.example/ 2>"$limited/stderr" &
+}
+# Waits for start.exe of process $1 to end, closing its box with Return if
+# one appears; fails unless it ended with a non-zero status below 128 and
+# its line. $2 says how start.exe was started. Leaves the status in status.
+expect_end() {
+    local pid=$1 how=$2 window
+    status=0
+    while kill -0 "$pid" 2>/dev/null; do
+        window=$(xdotool search --onlyvisible --name '^Link not opened$' 2>/dev/null | head -n1) || true
+        if [ -n "$window" ]; then
+            xdotool windowfocus --sync "$window" key Return
+            echo "failure box test: ok: $how: the box appeared; Return closes it"
+            break
+        fi
+        sleep 0.1
+    done
+    wait "$pid" || status=$?
     [ "$status" -ne 124 ] || fail "$how: start.exe still ran after 30 s"
     { [ "$status" -ne 0 ] && [ "$status" -lt 128 ]; } || {
         cat "$limited/stderr" >&2; fail "$how: start.exe ended with status $status"; }
     grep -q '^start\.exe: The address "http://www\.mirefield\.example/" could not be opened\. ' \
-        <(head -n1 "$limited/stderr") || { cat "$limited/stderr" >&2; fail "$how: no line on standard error"; }
+        "$limited/stderr" || { cat "$limited/stderr" >&2; fail "$how: no line on standard error"; }
+}
+for limit in 1 2 3; do
+    how="a process limit of $limit"
+    start_limited "$limit" "$limited"
+    expect_end $! "$how"
     echo "failure box test: ok: $how: start.exe ends with status $status and its line"
 done
+# The real xdg-open at a limit of two: start.exe's start of it takes the
+# last place, so its shell cannot fork and ends with status 2. The reason
+# must not claim only that the address was not found. (Where other
+# processes of the user already take the places, xdg-open itself cannot be
+# started: status 127.)
+how="the real xdg-open at a process limit of 2"
+start_limited 2 /usr/bin:/bin
+expect_end $! "$how"
+case $status in
+2) grep -q 'reported that the address was not found, or that it failed itself, for instance because it could not start a program (exit status 2)\.$' \
+    "$limited/stderr" || { cat "$limited/stderr" >&2; fail "$how: the reason does not allow for a failed fork"; } ;;
+127) grep -q 'could not be started: Resource temporarily unavailable\.$' "$limited/stderr" ||
+    { cat "$limited/stderr" >&2; fail "$how: status 127 without its reason"; } ;;
+*) cat "$limited/stderr" >&2; fail "$how: status $status" ;;
+esac
+echo "failure box test: ok: $how: start.exe ends with status $status and a reason that fits"

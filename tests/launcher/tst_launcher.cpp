@@ -337,6 +337,11 @@ void tst_launcher::reportsFailure_data() {
     QTest::newRow("program for the address failed")
         << QByteArray("exit 4") << true << 4
         << QByteArray("the program chosen for the address failed to open it (exit status 4)");
+    // Status 2 is also what xdg-open's shell ends with when it cannot fork.
+    QTest::newRow("address not found, or xdg-open failed")
+        << QByteArray("exit 2") << true << 2
+        << QByteArray("reported that the address was not found, or that it failed itself, for instance "
+                      "because it could not start a program (exit status 2).");
     QTest::newRow("tool missing") << QByteArray("exit 3") << true << 3
                                   << QByteArray("a program it needs was not found (exit status 3)");
     QTest::newRow("other status") << QByteArray("exit 9") << true << 9

@@ -2,16 +2,16 @@
 
 #include "ui/about/link_settings.h"
 
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
-#include <deque>
-#include <string>
+#include <filesystem>
+#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,9 +24,7 @@ namespace {
 // the kernel's own limit for a path.
 constexpr int MaxLinks = 40;
 
-QString Shown(const std::string& path) {
-    return QFile::decodeName(path.empty() ? QByteArray("/") : QByteArray::fromStdString(path));
-}
+QString Shown(const QByteArray& path) { return QFile::decodeName(path.isEmpty() ? "/" : path); }
 
 // Whether the folder is a shared one such as /tmp: root's, with the sticky
 // bit. Others can add names to it, but none can remove or rename a name
@@ -38,7 +36,7 @@ bool SharedStickyFolder(const struct stat& info) {
 
 // Empty when the file or folder belongs to root or to the user and no one
 // else can write it (or it is a shared sticky folder); otherwise why not.
-QString Untrusted(const std::string& path, const struct stat& info) {
+QString Untrusted(const QByteArray& path, const struct stat& info) {
     if (info.st_uid != 0 && info.st_uid != getuid()) {
         return QStringLiteral("%1 belongs to another user (user id %2)")
             .arg(Shown(path))
@@ -49,18 +47,11 @@ QString Untrusted(const std::string& path, const struct stat& info) {
     return {};
 }
 
-// Splits a path into its names, in order.
-void PushNames(const std::string& path, std::deque<std::string>& names) {
-    std::deque<std::string> front;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto slash = path.find('/', start);
-        const auto end = slash == std::string::npos ? path.size() : slash;
-        if (end > start)
-            front.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    names.insert(names.begin(), front.begin(), front.end());
+// Puts the names of a path in front of the names still to be followed.
+void PushNames(const QByteArray& path, QByteArrayList& names) {
+    QByteArrayList front = path.split('/');
+    front.removeAll(QByteArray());
+    names = front + names;
 }
 
 } // namespace
@@ -93,55 +84,51 @@ QString LauncherPath() {
 QString LauncherDistrust(const QString& path) {
     if (!QDir::isAbsolutePath(path))
         return QStringLiteral("%1 is not a full path").arg(path);
-    std::deque<std::string> names;
-    PushNames(QFile::encodeName(path).toStdString(), names);
+    QByteArrayList names;
+    PushNames(QFile::encodeName(path), names);
 
-    std::string resolved; // empty: "/"
+    QByteArray resolved; // empty: "/"
     struct stat info {};
     if (lstat("/", &info) != 0)
         return QStringLiteral("/ cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     if (QString why = Untrusted(resolved, info); !why.isEmpty())
         return why;
     int links = 0;
-    while (!names.empty()) {
-        const std::string name = names.front();
-        names.pop_front();
+    while (!names.isEmpty()) {
+        const QByteArray name = names.takeFirst();
         if (name == ".")
             continue;
         if (name == "..") {
             // Back to a folder that was already checked.
-            resolved.erase(resolved.rfind('/') == std::string::npos ? 0 : resolved.rfind('/'));
+            resolved.truncate(qMax(resolved.lastIndexOf('/'), 0));
             continue;
         }
-        std::string next = resolved;
-        next += '/';
-        next += name;
-        if (lstat(next.c_str(), &info) != 0) {
+        const QByteArray next = resolved + '/' + name;
+        if (lstat(next.constData(), &info) != 0) {
             return QStringLiteral("%1: %2").arg(Shown(next),
                                                 QString::fromLocal8Bit(std::strerror(errno)));
         }
         if (S_ISLNK(info.st_mode)) {
             if (++links > MaxLinks)
                 return QStringLiteral("%1 leads through too many symbolic links").arg(path);
-            std::array<char, 4096> target{};
-            const ssize_t length = readlink(next.c_str(), target.data(), target.size());
-            if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+            std::error_code error;
+            const std::string pointsTo = std::filesystem::read_symlink(next.toStdString(), error);
+            if (error || pointsTo.empty())
                 return QStringLiteral("the symbolic link %1 cannot be read").arg(Shown(next));
-            const std::string pointsTo(target.data(), static_cast<std::size_t>(length));
             if (pointsTo.front() == '/')
                 resolved.clear();
-            PushNames(pointsTo, names);
+            PushNames(QByteArray::fromStdString(pointsTo), names);
             continue;
         }
         if (QString why = Untrusted(next, info); !why.isEmpty())
             return why;
-        if (names.empty() ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode)) {
-            return names.empty() ? QStringLiteral("%1 is not a file").arg(Shown(next))
-                                 : QStringLiteral("%1 is not a folder").arg(Shown(next));
+        if (names.isEmpty() ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode)) {
+            return QString::fromLatin1(names.isEmpty() ? "%1 is not a file" : "%1 is not a folder")
+                .arg(Shown(next));
         }
         resolved = next;
     }
-    if (resolved.empty())
+    if (resolved.isEmpty())
         return QStringLiteral("%1 is not a file").arg(path);
     return {};
 }
