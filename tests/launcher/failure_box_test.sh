@@ -42,13 +42,10 @@ export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # Under the sanitizers (test.sh's second stage) start.exe runs Qt's xcb
-# platform here, which the window tests never do. Two findings there lie in
-# the system's X and D-Bus libraries, not in our code, and are set aside for
-# this test alone: libxkbcommon-x11 calls strndup with a length beyond its
-# buffer (seen only with strict string checks), and libdbus keeps a buffer
-# to the end.
+# platform here, which the window tests never do. One finding there lies in
+# the system's D-Bus library, not in our code, and is set aside for this
+# test alone: libdbus keeps a buffer to the end.
 printf 'leak:libdbus-1.so\n' >"$scratch/lsan.supp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
 
 mkdir "$scratch/fails" "$scratch/opens"
