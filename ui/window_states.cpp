@@ -79,6 +79,24 @@ private:
     bool larger_ = false;
 };
 
+#ifdef CALCULATOR_HAVE_XCB
+// The X connection Qt's xcb platform holds, or none on any other platform.
+xcb_connection_t* X11Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+#endif
+
 // A window that the window manager rolled up to its title bar (shaded:
 // xfwm4 does it on a mouse-wheel turn over the title bar) is unrolled. Qt has
 // no window state for it; on X11 the window asks the window manager to take
@@ -87,24 +105,14 @@ private:
 // that is not rolled up is left as it is.
 void Unroll(QWidget* window) {
 #ifdef CALCULATOR_HAVE_XCB
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (!connection)
         return;
-    const auto intern = [connection](const char* name) -> xcb_atom_t {
-        const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    };
     const auto id = static_cast<xcb_window_t>(window->winId());
     const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr), &std::free);
-    const xcb_atom_t state = intern("_NET_WM_STATE");
-    const xcb_atom_t shaded = intern("_NET_WM_STATE_SHADED");
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t shaded = Atom(connection, "_NET_WM_STATE_SHADED");
     if (!tree || state == XCB_ATOM_NONE || shaded == XCB_ATOM_NONE)
         return;
     constexpr std::uint32_t Remove = 0;          // _NET_WM_STATE_REMOVE
@@ -131,6 +139,23 @@ void Unroll(QWidget* window) {
 namespace ui {
 
 void KeepDesignedSize(QWidget* window) { new DesignedSize(window); }
+
+void KeepOutOfTaskbar(QWidget* window) {
+#ifdef CALCULATOR_HAVE_XCB
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
+                        state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+    xcb_flush(connection);
+#else
+    (void)window;
+#endif
+}
 
 void BringBack(QWidget* window) {
     if (OnWayland()) {

@@ -21,6 +21,11 @@ namespace ui {
 // from now on, as above.
 void KeepDesignedSize(QWidget* window);
 
+// Keeps a window out of the taskbar. On X11 this is the window state
+// _NET_WM_STATE_SKIP_TASKBAR, set before the window is mapped; Qt merges
+// the window states it sets itself with the ones already there.
+void KeepOutOfTaskbar(QWidget* window);
+
 // Brings a shown window back to the front from whatever state it is in:
 // minimised windows are restored, rolled-up (shaded) ones unrolled, then the
 // window is raised and activated.

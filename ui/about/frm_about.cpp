@@ -32,16 +32,7 @@
 #include <QTimer>
 #include <QtCore/qapplicationstatic.h>
 
-#ifdef CALCULATOR_HAVE_XCB
-#include <QGuiApplication>
-#include <xcb/xcb.h>
-#endif
-
 #include <array>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace {
 
@@ -241,38 +232,10 @@ void frmAbout::showEvent(QShowEvent* event) {
     if (!loaded_) {
         loaded_ = true;
         ui::CentreOnScreen(*this);
-        KeepOutOfTaskbar();
+        ui::KeepOutOfTaskbar(this);
         Form_Load();
     }
     QDialog::showEvent(event);
-}
-
-// The box is not shown in the taskbar. On X11 this is the window state
-// _NET_WM_STATE_SKIP_TASKBAR, set before the window is mapped; Qt merges
-// the window states it sets itself with the ones already there.
-void frmAbout::KeepOutOfTaskbar() {
-#ifdef CALCULATOR_HAVE_XCB
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return;
-    const auto intern = [connection](const char* name) -> xcb_atom_t {
-        const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    };
-    const xcb_atom_t state = intern("_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = intern("_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
-        return;
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(winId()), state,
-                        XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
-    xcb_flush(connection);
-#endif
 }
 
 void frmAbout::keyPressEvent(QKeyEvent* event) {

@@ -66,7 +66,6 @@ protected:
 private:
     void BuildControls();
     void ApplySystemColours();
-    void KeepOutOfTaskbar();
     void ShowClock();
     void OpenLink(const QString& target);
 
