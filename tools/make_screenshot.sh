@@ -36,8 +36,8 @@ if [ "$dpi" != 96 ]; then dpi_settings=(QT_ENABLE_HIGHDPI_SCALING=0 "QT_FONT_DPI
 if [ -z "$program" ]; then
     program=build/release/app/larkspire-calculator
     if [ ! -x "$program" ]; then
-        cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-        cmake --build build/release --parallel "$(nproc)" >/dev/null
+        cmake --preset release >/dev/null
+        cmake --build --preset release --parallel "$(nproc)" >/dev/null
     fi
 fi
 [ -x "$program" ] || die "no program at $program"
