@@ -102,8 +102,8 @@ private:
 // The spoken form of the readout: a notification that comes into view each
 // time a key leaves a readout. Screen readers speak the text changes of the
 // focused control only, and the focus stays on the keys; a notification that
-// comes into view is spoken wherever the focus is (Orca speaks it as
-// "notification 12."), and its label is what a braille display shows and
+// comes into view is spoken wherever the focus is (Orca says its role and
+// then its label: "notification.", "12."), and its label is what a braille display shows and
 // what the screen reader's list of notifications keeps. It is the readout's
 // one child, lies where the readout is painted and has no object of its own.
 //
