@@ -37,7 +37,8 @@ test_packages=(
     orca speech-dispatcher espeak-ng
     # The window-manager tests: the program under xfwm4 (with its settings
     # daemon), openbox and icewm on a private X server, driven and read with
-    # xdotool, wmctrl, xprop and xwininfo; and under weston's X11 backend.
+    # xdotool, wmctrl, xprop and xwininfo (gdbus, above, asks the bus whether
+    # the settings daemon is up); and under weston's X11 backend.
     xfwm4 xfconf openbox icewm wmctrl x11-utils
 )
 # The benchmarks (bench/run.sh), on top of the run packages.

@@ -7,8 +7,9 @@ Usage: window_managers.py xfwm4|openbox|icewm|weston PROGRAM
 
 The script runs itself again in a session bus of its own (dbus-run-session),
 with HOME and the XDG folders in a temporary folder, so that the window
-manager (and xfwm4's settings daemon, started over that bus) reads and writes
-nothing of the user's and runs side by side with other tests. It starts a
+manager (and xfwm4's settings daemon, which the test starts on that bus)
+reads and writes nothing of the user's and runs side by side with other
+tests. It starts a
 private X server (Xvfb -displayfd), the window manager and the program, and
 drives them the way a user does, with xdotool and wmctrl; what it checks it
 reads from the window manager's properties (xprop) and the windows' places
@@ -94,12 +95,31 @@ class Desktop(Programs):
         command = {"xfwm4": ["xfwm4", "--compositor=off"],
                    "openbox": ["openbox", "--sm-disable"],
                    "icewm": ["icewm"]}[wm]
+        if wm == "xfwm4":
+            self._start_xfconfd()
         self.wm = self.start(wm, command)
         # A window manager announces itself on the root window.
         self.wait_for(lambda: "window id #" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
                       f"{wm} to manage the screen", START_TIMEOUT)
         self.wait_for(lambda: "_NET_CLIENT_LIST_STACKING" in self.xprop("-root", "_NET_SUPPORTED"),
                       f"{wm} to say what it supports", START_TIMEOUT)
+
+    def _start_xfconfd(self):
+        """xfwm4's settings daemon, started as a child of the test rather than
+        by the session bus on xfwm4's first request: so it ends with the test
+        and writes its settings before the test's folder is removed (started
+        by the bus, it wrote them after, into a folder made anew)."""
+        with open("/usr/share/dbus-1/services/org.xfce.Xfconf.service", encoding="utf-8") as service:
+            daemon = next(line.split("=", 1)[1].strip() for line in service
+                          if line.startswith("Exec="))
+        self.start("xfconfd", [daemon])
+
+        def owned():
+            reply = self.run("gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
+                             "--object-path", "/org/freedesktop/DBus",
+                             "--method", "org.freedesktop.DBus.NameHasOwner", "org.xfce.Xfconf")
+            return "true" in reply
+        self.wait_for(owned, "xfconfd to take its name on the session bus", START_TIMEOUT)
 
     # -- Reading the screen.
 
