@@ -103,17 +103,23 @@ void tst_clock_text::everyLocale() {
                                                     time.contains(locale.pmText(), Qt::CaseInsensitive)),
              qPrintable(text));
 
-    // No time zone, and nothing left of it.
+    // No time zone, by none of its names, and nothing left of it.
     QVERIFY2(!text.contains(QStringLiteral("UTC")) && !text.contains(QStringLiteral("GMT")),
              qPrintable(text));
+    for (const auto name : {QTimeZone::LongName, QTimeZone::ShortName, QTimeZone::OffsetName}) {
+        const QString zone = when.timeZone().displayName(when, name, locale);
+        QVERIFY2(zone.isEmpty() || !text.contains(zone),
+                 qPrintable(text + QStringLiteral(" has ") + zone));
+    }
     static const QRegularExpression emptyBrackets(
-        u"[(\\[\\x{FF08}\\x{FF3B}]\\s*[)\\]\\x{FF09}\\x{FF3D}]"_qs);
+        QStringLiteral("[(\\[\\x{FF08}\\x{FF3B}]\\s*[)\\]\\x{FF09}\\x{FF3D}]"));
     QVERIFY2(!text.contains(emptyBrackets), qPrintable(text));
     QCOMPARE(text.count(u'('), text.count(u')'));
     QCOMPARE(text.count(u'['), text.count(u']'));
-    static const QRegularExpression danglingEnd(u"[\\s,;:/\\-(\\[\\x{3001}\\x{FF0C}]$"_qs);
+    static const QRegularExpression danglingEnd(QStringLiteral("[\\s,;:/\\-(\\[\\x{3001}\\x{FF0C}]$"));
     QVERIFY2(!text.contains(danglingEnd), qPrintable(text));
-    static const QRegularExpression looseSeparators(u"\\s\\s|\\s[,;\\x{3001}\\x{FF0C}]|[,;]\\s*[,;]"_qs);
+    static const QRegularExpression looseSeparators(
+        QStringLiteral("\\s\\s|\\s[,;\\x{3001}\\x{FF0C}]|[,;]\\s*[,;]"));
     QVERIFY2(!text.contains(looseSeparators), qPrintable(text));
 
     // Every letter of the format is a field QLocale shows, and none is a zone.

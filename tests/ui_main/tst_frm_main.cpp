@@ -489,12 +489,12 @@ void FrmMainTest::keys() {
     pressesLanded.start(300);
 
     if (exits) {
-        QTRY_VERIFY_WITH_TIMEOUT(window_.isNull(), 2000);
+        QVERIFY(QTest::qWaitFor([&] { return window_.isNull(); }, 2000));
         return;
     }
     // Exit's delayed click would have pressed it down at once.
     QVERIFY(!exit->isDown());
-    QTRY_VERIFY_WITH_TIMEOUT(!pressesLanded.isActive(), 10000);
+    QVERIFY(QTest::qWaitFor([&] { return !pressesLanded.isActive(); }, 10000));
     QCOMPARE(aboutSpy.count(), aboutClicks);
     QVERIFY(!window_.isNull());
     QCOMPARE(Readout()->text(), readout);
@@ -572,7 +572,7 @@ void FrmMainTest::focusBackAfterWarning() {
         QTest::mouseClick(equals, Qt::LeftButton);
     }
     QCOMPARE(closer.Seen().size(), 1);
-    QTRY_VERIFY(window_->isActiveWindow());
+    QVERIFY(QTest::qWaitFor([&] { return window_->isActiveWindow(); }));
     QCOMPARE(QApplication::focusWidget(), equals);
 }
 
@@ -590,7 +590,7 @@ void FrmMainTest::focusBackInAboutBoxAfterThanks() {
     test_support::MessageBoxAnswerer closer;
     QTest::mouseClick(ui::Child<QWidget>(*about, QStringLiteral("lblNotes")), Qt::LeftButton);
     QCOMPARE(closer.Seen().size(), 1);
-    QTRY_VERIFY(about->isActiveWindow());
+    QVERIFY(QTest::qWaitFor([&] { return about->isActiveWindow(); }));
     QCOMPARE(QApplication::focusWidget(), web);
 }
 
@@ -607,7 +607,7 @@ void FrmMainTest::exitAndCloseBoxCloseWindow() {
     } else {
         QTest::mouseClick(Control(QStringLiteral("cmdExit")), Qt::LeftButton);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window_.isNull(), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return window_.isNull(); }, 2000));
     // No window is left, so the program ends.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));

@@ -541,7 +541,7 @@ private slots:
 
         // One launch for every link followed, each with one of the three
         // addresses.
-        QTRY_COMPARE_WITH_TIMEOUT(launches.Calls().size(), qsizetype{run.links}, 10000);
+        QVERIFY(QTest::qWaitFor([&] { return launches.Calls().size() == qsizetype{run.links}; }, 10000));
         const QStringList targets{QStringLiteral(PUBLISHER_WEB_URL), QStringLiteral(PUBLISHER_MAIL_URL),
                                   QStringLiteral(PARTNER_WEB_URL)};
         for (const QStringList& call : launches.Calls()) {
@@ -634,7 +634,7 @@ private slots:
         // The random start must take the run through the warning boxes too.
         QVERIFY2(boxes > 0, "no warning box was opened in the whole run");
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QVERIFY(QTest::qWaitFor([&] { return window.isNull(); }));
     }
 };
 
