@@ -59,8 +59,8 @@ void tst_clock_text::examples_data() {
                                         << "22.12.26 20:43:57";
     QTest::newRow("zone after AM/PM and a comma") << "sq_AL"
                                                   << "22.12.26 8:43:57 E PASDITES";
-    QTest::newRow("quoted words") << "eo"
-                                  << "26-12-22 20-a horo kaj 43:57";
+    QTest::newRow("quoted words") << "fr_CA"
+                                  << "2026-12-22 20 h 43 min 57 s";
     QTest::newRow("quoted abbreviation with its dot") << "bg_BG"
                                                       << "22.12.26 г. 20:43:57 ч.";
     QTest::newRow("words between the fields") << "ko_KR"
@@ -90,8 +90,9 @@ void tst_clock_text::everyLocale() {
     const QString text = ui::ClockText(when, locale);
     const QString format = ui::ClockFormat(locale);
 
-    // The date as the locale writes it, a blank, then the time of day.
-    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    // The date as the locale writes it, a blank, then the time of day (the
+    // clock shows blanks for the narrow no-break spaces of Qt 6.8's data).
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat).replace(QChar(0x202F), u' ');
     QVERIFY2(text.startsWith(date + u' '), qPrintable(text));
     const QString time = text.mid(date.size() + 1);
 

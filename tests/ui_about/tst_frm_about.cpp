@@ -417,12 +417,14 @@ void tst_frm_about::clockFollowsTimer() {
 // of the same moment, and no letter or digit is left.
 void tst_frm_about::VerifyClockShows(const QString& shown, const QDateTime& when,
                                      const QLocale& locale) {
-    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    // The clock shows blanks for the narrow no-break spaces of Qt 6.8's data.
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat).replace(QChar(0x202F), u' ');
     QVERIFY2(shown.startsWith(date + u' '), qPrintable(shown));
     const QString time = shown.mid(date.size() + 1);
     QVERIFY2(!time.isEmpty() && time.front().isLetterOrNumber() && time.back().isLetterOrNumber(),
              qPrintable(shown));
-    const QString longTime = locale.toString(when, locale.timeFormat(QLocale::LongFormat));
+    const QString longTime =
+        locale.toString(when, locale.timeFormat(QLocale::LongFormat)).replace(QChar(0x202F), u' ');
     // The day period may differ in case only (Qt 6.8's own long time shows
     // it in the locale's case, the clock in upper case as Qt 6.4 does).
     QVERIFY2(longTime.contains(time, Qt::CaseInsensitive),

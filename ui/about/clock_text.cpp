@@ -42,8 +42,12 @@ QString ClockTimeFormat(const QString& format) {
 } // namespace
 
 QString ClockFormat(const QLocale& locale) {
-    return locale.dateFormat(QLocale::ShortFormat) + u' ' +
-           ClockTimeFormat(locale.timeFormat(QLocale::LongFormat));
+    QString format = locale.dateFormat(QLocale::ShortFormat) + u' ' +
+                     ClockTimeFormat(locale.timeFormat(QLocale::LongFormat));
+    // Qt 6.8's locale data puts a narrow no-break space where Qt 6.4's has
+    // a blank (before AM/PM, in "22.12.26 г."); the clock shows a blank, as
+    // on Qt 6.4 (the box's font has no narrow one of its own).
+    return format.replace(QChar(0x202F), u' ');
 }
 
 QString ClockText(const QDateTime& when, const QLocale& locale) {
