@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: cmake/deps.sh run|package|test|bench|screenshot|other-release
+# Usage: cmake/deps.sh run|package|test|bench|screenshot|other-release [--list]
+# With --list it prints the task's packages, one a line, and installs nothing.
 # Every name is one that Debian 12 and Debian 13 both have: no package tied
 # to one release's compiler version.
 set -euo pipefail
@@ -20,6 +21,8 @@ package_packages=(
 # Building and running every test, on top of the above.
 test_packages=(
     googletest libgtest-dev libgmock-dev
+    # The format stage lists our sources with git.
+    git
     xvfb xauth
     # clang and its runtime libraries (libFuzzer, the sanitizers) at the
     # release's own clang version.
@@ -75,8 +78,13 @@ case "${1:-}" in
     bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
     screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
     other-release) wanted=("${other_release_packages[@]}") ;;
-    *) echo "usage: $0 run|package|test|bench|screenshot|other-release" >&2; exit 2 ;;
+    *) echo "usage: $0 run|package|test|bench|screenshot|other-release [--list]" >&2; exit 2 ;;
 esac
+
+if [ "${2:-}" = --list ]; then
+    printf '%s\n' "${wanted[@]}" | sort -u
+    exit 0
+fi
 
 missing=()
 for package in "${wanted[@]}"; do
