@@ -134,10 +134,16 @@ clang_tidy() {
 # The C++ sources and the one C tool (bench/firstframe.c) are checked
 # each in their own language.
 cppcheck_stage() {
-    local cxx=() c=()
+    local cxx=() c=() level=()
+    # cppcheck 2.11 and later (Debian 13 has 2.17) follow only part of the
+    # branches of a long function unless asked for all, and say so; 2.10
+    # (Debian 12) has no such setting.
+    if cppcheck --help | grep -q -- '--check-level'; then
+        level=(--check-level=exhaustive)
+    fi
     mapfile -t cxx < <(find "${own_dirs[@]}" -name '*.cpp' | sort)
     mapfile -t c < <(find "${own_dirs[@]}" -name '*.c' | sort)
-    local common=("--enable=warning,style,performance,portability" --inline-suppr
+    local common=("--enable=warning,style,performance,portability" "${level[@]}" --inline-suppr
         --suppressions-list=cppcheck.supp --error-exitcode=1 --quiet -I . -j "$jobs")
     cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=cppcheck.cfg \
         "${common[@]}" "${cxx[@]}"

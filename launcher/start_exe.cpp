@@ -83,8 +83,11 @@ void ShowFailure(const std::string& text, int status) {
     // be shown. The platforms are named on Qt's command line, which takes
     // the place of QT_QPA_PLATFORM.
     QByteArray platforms = chosen;
-    if (platforms.isEmpty())
-        platforms = wayland ? (display ? "wayland;xcb" : "wayland") : "xcb";
+    if (platforms.isEmpty() && !wayland) {
+        platforms = "xcb";
+    } else if (platforms.isEmpty()) {
+        platforms = display ? "wayland;xcb" : "wayland";
+    }
     platforms += ";offscreen";
 
     // The bound: SIGALRM ends start.exe at once (_exit, safe in a signal
@@ -242,7 +245,7 @@ std::string FindOpener(std::string_view folders) {
         if (!candidate.ends_with('/'))
             candidate += '/';
         candidate += OpenerName;
-        struct stat info {};
+        struct stat info = {};
         if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
             access(candidate.c_str(), X_OK) == 0)
             return candidate;

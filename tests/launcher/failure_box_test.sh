@@ -42,11 +42,16 @@ export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # Under the sanitizers (test.sh's second stage) start.exe runs Qt's xcb
-# platform here, which the window tests never do. One finding there lies in
-# the system's D-Bus library, not in our code, and is set aside for this
-# test alone: libdbus keeps a buffer to the end.
-printf 'leak:libdbus-1.so\n' >"$scratch/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
+# platform here, which the window tests never do. Two findings there lie in
+# the system's libraries, not in our code, and are set aside for this test
+# alone: libdbus keeps a buffer to the end; and Qt 6.8's Unix services
+# object (QGenericUnixServices, made with the platform) starts a D-Bus
+# query of the desktop portal in its constructor and leaves what it
+# allocated for it behind when the program ends before the answer (under
+# Qt 6.4 nothing is left). The full stacks (fast_unwind_on_malloc=0) carry
+# that constructor's name into every one of its allocations.
+printf 'leak:libdbus-1.so\nleak:QGenericUnixServices::QGenericUnixServices\n' >"$scratch/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp:fast_unwind_on_malloc=0"
 
 mkdir "$scratch/fails" "$scratch/opens"
 printf '#!/bin/sh\nexit 4\n' >"$scratch/fails/xdg-open"

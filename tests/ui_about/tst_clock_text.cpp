@@ -12,7 +12,7 @@
 namespace {
 
 // 22 December 2026, 20:43:57, in a zone that any zone field would show.
-QDateTime When() { return {QDate(2026, 12, 22), QTime(20, 43, 57), QTimeZone(5 * 3600 + 1800)}; }
+QDateTime When() { return {QDate(2026, 12, 22), QTime(20, 43, 57), QTimeZone((5 * 3600) + 1800)}; }
 
 // The letters QLocale turns into parts of a date or a time; any other letter
 // outside quotes in a format would be shown as it is.

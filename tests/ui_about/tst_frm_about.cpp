@@ -384,7 +384,7 @@ void tst_frm_about::clockAtLoad() {
     QLocale::setDefault(locale);
     about_ = new frmAbout;
     about_->SetClock([this] { return now_; });
-    auto* clock = Control<QLabel>("lblClock");
+    const auto* clock = Control<QLabel>("lblClock");
     QCOMPARE(clock->text(), QStringLiteral("Clock"));
     about_->show();
     // Set by the load itself, before any tick of the timer.
@@ -393,7 +393,7 @@ void tst_frm_about::clockAtLoad() {
 
 void tst_frm_about::clockFollowsTimer() {
     OpenBox();
-    auto* timer = Control<QTimer>("TimerClock");
+    const auto* timer = Control<QTimer>("TimerClock");
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 100);
     auto* clock = Control<QLabel>("lblClock");
@@ -433,7 +433,7 @@ void tst_frm_about::VerifyClockShows(const QString& shown, const QDateTime& when
     rest.remove(time, Qt::CaseInsensitive).remove(when.timeZoneAbbreviation());
     for (const auto name : {QTimeZone::LongName, QTimeZone::ShortName, QTimeZone::OffsetName})
         rest.remove(when.timeZone().displayName(when, name, locale));
-    QVERIFY2(std::none_of(rest.cbegin(), rest.cend(), [](QChar ch) { return ch.isLetterOrNumber(); }),
+    QVERIFY2(std::ranges::none_of(rest, [](QChar ch) { return ch.isLetterOrNumber(); }),
              qPrintable(shown + QStringLiteral(" / ") + longTime));
 }
 

@@ -101,7 +101,8 @@ void FrmMainTest::cleanup() {
 void FrmMainTest::Click(const QString& keys) {
     for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
         const auto key = test_support::KeyWithCaption(caption.toStdString());
-        QVERIFY2(key, qPrintable(caption));
+        if (!key)
+            QFAIL(qPrintable(QStringLiteral("no key has the caption ") + caption));
         QTest::mouseClick(test_support::KeyButton(window_, *key), Qt::LeftButton);
     }
 }
@@ -585,7 +586,7 @@ void FrmMainTest::focusBackInAboutBoxAfterThanks() {
     frmAbout* about = boxes.front();
     QVERIFY(QTest::qWaitForWindowActive(about));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    auto* web = ui::Child<QPushButton>(*about, QStringLiteral("cmdMfdWeb"));
+    const auto* web = ui::Child<QPushButton>(*about, QStringLiteral("cmdMfdWeb"));
     QCOMPARE(QApplication::focusWidget(), web);
     test_support::MessageBoxAnswerer closer;
     QTest::mouseClick(ui::Child<QWidget>(*about, QStringLiteral("lblNotes")), Qt::LeftButton);
@@ -656,7 +657,9 @@ void FrmMainTest::longEntryShownByItsEnd_data() {
         QStringList keys;
         QString typed;
         for (int i = 0; i < count; ++i) {
-            const int digit = step == 1 ? (i % 9) + 1 : ((i * step) % 10 == 0 ? 1 : (i * step) % 10);
+            int digit = (i % 9) + 1;
+            if (step != 1)
+                digit = (i * step) % 10 == 0 ? 1 : (i * step) % 10;
             keys << QString::number(digit);
             typed += QString::number(digit);
         }

@@ -42,12 +42,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -244,7 +244,7 @@ private:
                      .arg(QString::fromStdString(test_support::SeparatorName(separator_)))
                      .arg(step_)
                      .arg(programs)
-                     .arg(QString::fromStdString(shadow_ ? LastKeys(shadow_->Keys()) : std::string()),
+                     .arg(QString::fromStdString(LastKeys(shadow_.Keys())),
                           last.join(QStringLiteral("; ")), what);
     }
     void Log(const QString& input) {
@@ -262,7 +262,7 @@ private:
             Fault(QStringLiteral("the calculator window did not become active"));
             return;
         }
-        shadow_.emplace(separator_);
+        shadow_ = soundness::CheckedCalculator(separator_);
         keyOf_.clear();
         for (const Key key : test_support::AllKeys) {
             keyOf_[test_support::KeyButton(main_, key)] = key;
@@ -357,9 +357,9 @@ private:
     // warnings it raises are boxes the window must show.
     void Acts(Key key) {
         ++keysActed;
-        if (const auto fault = shadow_->Press(key))
+        if (const auto fault = shadow_.Press(key))
             Fault(QString::fromStdString(*fault));
-        for (const test_support::Warning& warning : shadow_->LastWarnings())
+        for (const test_support::Warning& warning : shadow_.LastWarnings())
             expected_.push_back(WarningBox(warning));
     }
 
@@ -404,12 +404,18 @@ private:
                     .arg(QLatin1String(key.name), KeyTarget(about_)->objectName()));
             SendKey(about_, key);
         } else if (what < 98) {
+            // Of 40 clicks, 30 on the notes, 7 on Exit and one on each link.
+            static constexpr std::array<std::pair<std::uint32_t, const char*>, 5> Targets{{
+                {30, "lblNotes"},
+                {37, "cmdExitAbout"},
+                {38, "lblidSoftwareLink"},
+                {39, "cmdMfdWeb"},
+                {40, "cmdMfdEmail"},
+            }};
             const std::uint32_t which = Below(40);
-            const char* name = which < 30    ? "lblNotes"
-                               : which < 37  ? "cmdExitAbout"
-                               : which == 37 ? "lblidSoftwareLink"
-                               : which == 38 ? "cmdMfdWeb"
-                                             : "cmdMfdEmail";
+            const char* name = std::ranges::find_if(Targets, [which](const auto& target) {
+                                   return which < target.first;
+                               })->second;
             Log(QStringLiteral("click %1").arg(QLatin1String(name)));
             if (aboutLive && which < 30) {
                 ++thanks;
@@ -461,7 +467,7 @@ private:
         }
         if (linksThisProgram_ > 0)
             Fault(QStringLiteral("a link was followed and the program goes on"));
-        const QString expected = QString::fromStdString(shadow_->Engine().State().Readout);
+        const QString expected = QString::fromStdString(shadow_.Engine().State().Readout);
         if (readout_->text() != expected) {
             Fault(QStringLiteral("the readout shows \"%1\" instead of \"%2\"")
                       .arg(readout_->text(), expected));
@@ -476,7 +482,7 @@ private:
     QPointer<frmMain> main_;
     QPointer<frmAbout> about_;
     QLabel* readout_ = nullptr;
-    std::optional<soundness::CheckedCalculator> shadow_;
+    soundness::CheckedCalculator shadow_{separator_};
     std::map<QWidget*, Key> keyOf_;
     Animations animations_;
     int linksThisProgram_ = 0;

@@ -27,12 +27,13 @@ QString ClockTimeFormat(const QString& format) {
         const QRegularExpressionMatch match = it.next();
         out += QStringView(format).mid(done, match.capturedStart() - done);
         const QStringView found = match.capturedView();
-        if (found.startsWith(u'\''))
+        if (found.startsWith(u'\'')) {
             out += found;
-        else if (found.contains(u't'))
+        } else if (found.contains(u't')) {
             out += u' ';
-        else
+        } else {
             out += QStringLiteral("AP");
+        }
         done = match.capturedEnd();
     }
     out += QStringView(format).mid(done);

@@ -88,7 +88,7 @@ QString LauncherDistrust(const QString& path) {
     PushNames(QFile::encodeName(path), names);
 
     QByteArray resolved; // empty: "/"
-    struct stat info {};
+    struct stat info = {};
     if (lstat("/", &info) != 0)
         return QStringLiteral("/ cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     if (QString why = Untrusted(resolved, info); !why.isEmpty())
