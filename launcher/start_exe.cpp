@@ -23,8 +23,8 @@
 #include "ui/icon.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -65,6 +65,21 @@ volatile std::sig_atomic_t boundStatus = 1;
 constexpr std::string_view SystemFolders = "/usr/local/bin:/usr/bin:/bin";
 
 constexpr std::string_view OpenerName = "xdg-open";
+
+// Ends the bound when the box is first painted, which follows the display's
+// first event for it: from then on the box takes the user's input, and
+// start.exe waits for the user, who may take their time. Not sooner: Qt 6.8
+// starts a D-Bus thread with its platform, and where a process limit then
+// leaves no room for its thread that reads the display, the box is mapped
+// but never gets an event, and only the bound ends start.exe.
+class BoundUntilPainted : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            alarm(0);
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // Shows the text in the modal box "Link not opened", with the calculator's
 // icon, when there is a display to show it on: with none (no X or Wayland
@@ -108,10 +123,8 @@ void ShowFailure(const std::string& text, int status) {
     // calculator's rather than with its own default icon.
     box.setWindowIcon(ui::CalculatorIcon());
     box.setWindowModality(Qt::ApplicationModal);
-    // exec() shows the box and then runs its event loop, whose first event
-    // is this one: from then on start.exe waits for the user, who may take
-    // their time.
-    QTimer::singleShot(0, [] { alarm(0); });
+    BoundUntilPainted bound;
+    box.installEventFilter(&bound);
     box.exec();
 }
 
