@@ -23,7 +23,8 @@ again once the box is closed; that Orca 43's list of notifications holds the
 readouts and Orca 48's none; that the readout is heard on demand, through
 Orca's command for the window's status bar (Orca+KP_Enter twice) and Where
 Am I on it in flat review (Orca+KP_Begin); and that Orca's flat review of
-the calculator window reads the readout once. Each utterance and braille
+the calculator window reads the readout once, and its review of the About
+box the disclaimer's shown lines in order. Each utterance and braille
 line of these steps is printed, and what the flat review reads of the window
 and of the About box.
 """
@@ -106,6 +107,11 @@ def spoken(release, readout):
 KEY_ECHOES = {"tab", "space", "left shift", "shift"}
 
 WINDOW_TITLE = "Quenmoor Calculator"
+# The lines of the disclaimer that its box shows, as Orca's flat review reads
+# them.
+DISCLAIMER_SHOWN = ['This program is being offered "as-is" with no warranty. ',
+                    "Mirefield Software cannot be held responsible for ",
+                    "any damage this program may cause. This is not a"]
 DIVIDE_BY_ZERO_TEXT = "Can't divide by zero"
 
 
@@ -538,7 +544,13 @@ def hear_flat_review(desktop, readout):
     said = desktop.wait_said(start, lambda said: any("About" in s for s in said) and said,
                              "Orca to name the About box")
     print(f"  Alt+A         -> Orca: {said}")
-    print(f"  flat review of the About box: {desktop.review()}")
+    lines = desktop.review()
+    print(f"  flat review of the About box: {lines}")
+    # The disclaimer's lines that the box shows, each whole, in order, after
+    # the box's scroll bar.
+    start = lines.index("scroll bar 0 percent.") + 1
+    check(lines[start:start + len(DISCLAIMER_SHOWN)] == DISCLAIMER_SHOWN,
+          f"Orca's flat review read the disclaimer as {lines[start:start + 3]}")
 
 
 def run_inside_bus(program, folder):

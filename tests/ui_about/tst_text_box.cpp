@@ -83,21 +83,23 @@ void TextBoxTest::linesInOrderAtTheirHeight() {
     while (offset < text_->characterCount()) {
         int start = -1;
         int end = -1;
+        // From the end of the line read, the next line: from its start, or
+        // from the blank or line end left out before it.
         const QString line = text_->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
-        if (!lines.isEmpty() && line == lines.last()) {
-            ++offset;
-            continue;
+        if (start < offset) {
+            // The line end that closes the text is in its last line.
+            QCOMPARE(offset, text_->characterCount() - 1);
+            QCOMPARE(line, lines.last());
+            break;
         }
-        QVERIFY2(start == offset && end > start, qPrintable(line));
+        QVERIFY2((start == offset || (start == offset + 1 && Text.at(offset).isSpace())) && end > start,
+                 qPrintable(line));
         QCOMPARE(line, Text.mid(start, end - start));
         const int top = text_->characterRect(start).top();
         QVERIFY2(top > previousTop, qPrintable(line));
         for (int at = start; at <= end && at < text_->characterCount(); ++at) {
             QVERIFY2(text_->characterRect(at).top() == top, qPrintable(line));
         }
-        // What is left out between two lines is the blank or the line end
-        // that closes the first.
-        QVERIFY(end == Text.size() || Text.at(end).isSpace() || end == start + line.size());
         lines.append(line);
         previousTop = top;
         offset = end;

@@ -84,16 +84,14 @@ public:
     // Lines are the lines the box shows. Qt's bridge gives a range's place
     // together with that of the character at its end, the first of the next
     // line: a line closed by a blank or a line end is given without it, so
-    // that its place is its own.
+    // that its place is its own, and the blank, where a screen reader asks
+    // for the line after the one it has read, gives the next line.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
                          int* endOffset) const override {
         if (type != QAccessible::LineBoundary) {
             return QAccessibleTextInterface::textAtOffset(Clamped(offset), type, startOffset, endOffset);
         }
-        std::tie(*startOffset, *endOffset) = LineAt(offset);
-        if (*endOffset - 1 > *startOffset && text(*endOffset - 1, *endOffset).front().isSpace()) {
-            --*endOffset;
-        }
+        std::tie(*startOffset, *endOffset) = ReportedLineAt(offset);
         return text(*startOffset, *endOffset);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
@@ -107,7 +105,7 @@ public:
             *startOffset = *endOffset = 0;
             return {};
         }
-        return textAtOffset(start - 1, type, startOffset, endOffset);
+        return textAtOffset(LineAt(start - 1).first, type, startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
                             int* endOffset) const override {
@@ -162,6 +160,18 @@ public:
     }
 
 private:
+    // The line as given to screen readers: without the blank or line end
+    // that closes it; at that blank, the next line.
+    std::pair<int, int> ReportedLineAt(int offset) const {
+        const auto [start, next] = LineAt(offset);
+        if (next - 1 <= start || !text(next - 1, next).front().isSpace()) {
+            return {start, next};
+        }
+        if (Clamped(offset) == next - 1 && next < characterCount()) {
+            return ReportedLineAt(next);
+        }
+        return {start, next - 1};
+    }
     TextBox* Box() const { return static_cast<TextBox*>(widget()); }
     int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
     QTextCursor CursorAt(int offset) const {
