@@ -108,9 +108,9 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Value:
-            return Readout();
         case QAccessible::Name:
             return Readout();
+        // The control's spoken name ("Display") says what the readout is.
         case QAccessible::Description:
             return Label()->accessibleDescription().isEmpty() ? Label()->accessibleName()
                                                               : Label()->accessibleDescription();
