@@ -531,6 +531,27 @@ def hear_on_demand(desktop, readout):
             print(f"  {key:13} -> Orca: {said}, braille: {desktop.log.brailled(braille_start)}")
 
 
+def hear_mouse(desktop):
+    """Keys clicked with the mouse: the key named as it takes the focus, the
+    readout spoken after it, and shown on the braille line. Each place is the key's centre in
+    the window, in pixels at 96 dots per inch."""
+    for name, (x, y), readout in (("Clear", (152, 56), "0."), ("Seven", (24, 56), "7.")):
+        start = desktop.log.count()
+        braille_start = desktop.log.braille_count()
+        subprocess.run(["xdotool", "mousemove", "--window", desktop.window, str(x), str(y),
+                        "click", "1"], env=desktop.env, timeout=STEP_TIMEOUT, check=True)
+        number = spoken(desktop.release, readout)
+        said = desktop.wait_said(start, lambda said: number in said and said,
+                                 f"Orca to speak the readout {readout!r} after a click on {name}")
+        desktop.wait_brailled(braille_start, lambda lines: readout in lines,
+                              f"Orca's braille line to show {readout!r} after a click on {name}")
+        # The key takes the focus and is named, then the readout is said.
+        wanted = [focus_utterance(desktop.release, name), number]
+        check(said == wanted, f"after a click on {name}, Orca said {said}, not {wanted}")
+        print(f"  click {name:7} -> Orca: {said}, braille: {desktop.log.brailled(braille_start)}")
+    desktop.focus = FOCUS_ORDER.index("Seven")
+
+
 def hear_flat_review(desktop, readout):
     """Orca's flat review of the calculator window finds the readout once;
     what it reads of the About box (Alt+A) is printed."""
@@ -561,7 +582,8 @@ def run_inside_bus(program, folder):
         hear_division_by_zero(desktop)
         hear_notification_list(desktop)
         hear_on_demand(desktop, "5.")
-        hear_flat_review(desktop, "5.")
+        hear_mouse(desktop)
+        hear_flat_review(desktop, "7.")
         check(desktop.log.spoken_by_server > 0, "Orca never handed speech to speech-dispatcher")
         print(f"Orca {desktop.release} spoke and brailled every readout, once for each key, and the "
               "message box of 5 / 0 =; it gave the readout on demand; its flat review finds the "
