@@ -133,7 +133,7 @@ void TextBoxTest::charactersWhereShown() {
     // the box, the last where the box shows it.
     box_->resize(box_->width(),
                  box_->height() - box_->viewport()->height() + 2 * box_->fontMetrics().height());
-    QTRY_VERIFY(box_->verticalScrollBar()->maximum() > 0);
+    QVERIFY(QTest::qWaitFor([this] { return box_->verticalScrollBar()->maximum() > 0; }));
     box_->verticalScrollBar()->setValue(box_->verticalScrollBar()->maximum());
     const int last = ParagraphStarts().constLast();
     QVERIFY(text_->characterRect(0).bottom() < viewport.top());
