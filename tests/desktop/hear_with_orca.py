@@ -24,7 +24,8 @@ readouts and Orca 48's none; that the readout is heard on demand, through
 Orca's command for the window's status bar (Orca+KP_Enter twice) and Where
 Am I on it in flat review (Orca+KP_Begin); and that Orca's flat review of
 the calculator window reads the readout once, and its review of the About
-box the disclaimer's shown lines in order. Each utterance and braille
+box the disclaimer's shown lines in order, and nothing of the lines out
+of its view. Each utterance and braille
 line of these steps is printed, and what the flat review reads of the window
 and of the About box.
 """
@@ -568,10 +569,13 @@ def hear_flat_review(desktop, readout):
     lines = desktop.review()
     print(f"  flat review of the About box: {lines}")
     # The disclaimer's lines that the box shows, each whole, in order, after
-    # the box's scroll bar.
+    # the box's scroll bar and before the line under the box; nothing of the
+    # lines out of the box's view.
     start = lines.index("scroll bar 0 percent.") + 1
-    check(lines[start:start + len(DISCLAIMER_SHOWN)] == DISCLAIMER_SHOWN,
-          f"Orca's flat review read the disclaimer as {lines[start:start + 3]}")
+    shown = lines[start:start + len(DISCLAIMER_SHOWN) + 1]
+    check(shown == DISCLAIMER_SHOWN + ["separator"] and
+          not any("webmasters" in line or "Rovurara" in line for line in lines),
+          f"Orca's flat review read the disclaimer as {lines[start:]}")
 
 
 def run_inside_bus(program, folder):

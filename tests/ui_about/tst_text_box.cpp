@@ -129,18 +129,28 @@ void TextBoxTest::charactersWhereShown() {
     }
     QCOMPARE(text_->offsetAtPoint(viewport.bottomRight() + QPoint(5, 5)), -1);
 
-    // Scrolled to its end, the lines keep their places: the first lies above
-    // the box, the last where the box shows it.
+    // In a box of two lines, a line out of view has its place beyond the
+    // window's edge, below the window before the box is scrolled, above it
+    // once it is scrolled to its end; the lines keep their order.
     box_->resize(box_->width(),
                  box_->height() - box_->viewport()->height() + 2 * box_->fontMetrics().height());
     QVERIFY(QTest::qWaitFor([this] { return box_->verticalScrollBar()->maximum() > 0; }));
-    box_->verticalScrollBar()->setValue(box_->verticalScrollBar()->maximum());
+    const QRect window(box_->mapToGlobal(QPoint(0, 0)), box_->size());
     const int last = ParagraphStarts().constLast();
-    QVERIFY(text_->characterRect(0).bottom() < viewport.top());
+    QVERIFY(window.contains(text_->characterRect(0)));
+    QVERIFY(text_->characterRect(last).top() > window.bottom());
+    QVERIFY(text_->characterRect(last).top() > text_->characterRect(last - 2).top());
+    box_->verticalScrollBar()->setValue(box_->verticalScrollBar()->maximum());
+    QVERIFY(text_->characterRect(0).bottom() < window.top());
+    QVERIFY(text_->characterRect(0).top() < text_->characterRect(ParagraphStarts().at(1)).top());
+    // Scrolled so that the last paragraph is the first line in view, it is
+    // where the box shows it.
+    box_->verticalScrollBar()->setValue(box_->verticalScrollBar()->maximum() - 1);
     QTextCursor cursor(box_->document());
     cursor.setPosition(last);
     QCOMPARE(text_->characterRect(last).top(),
              box_->viewport()->mapToGlobal(box_->cursorRect(cursor).topLeft()).y());
+    QVERIFY(text_->characterRect(last - 2).bottom() < window.top());
 }
 
 // Offsets at and past the end are kept inside the text: nothing reaches the

@@ -122,16 +122,27 @@ public:
     }
 
     // Where a character is shown, in screen coordinates: the box places the
-    // caret before it on the line that shows it (a line scrolled out of view
-    // lies above or below the box, where it would be shown).
+    // caret before it on the line that shows it. A line scrolled out of the
+    // box's view is shown nowhere: its place would be on the controls above
+    // or below the box, where a screen reader's review (which clips to the
+    // window, not to the box) would read it among them. It is given a place
+    // beyond the window's edge instead, the lines keeping their order.
     QRect characterRect(int offset) const override {
         if (offset < 0 || offset >= characterCount()) {
             return {};
         }
         const QRect caret = Box()->cursorRect(CursorAt(offset));
         const int width = QFontMetrics(Box()->font()).horizontalAdvance(text(offset, offset + 1));
-        const QRect local(caret.left(), caret.top(), width, caret.height());
-        return {Box()->viewport()->mapToGlobal(local.topLeft()), local.size()};
+        const QWidget* view = Box()->viewport();
+        QRect shown(view->mapToGlobal(QPoint(caret.left(), caret.top())), QSize(width, caret.height()));
+        const QRect inView(view->mapToGlobal(QPoint(0, 0)), view->size());
+        const QRect window(Box()->window()->mapToGlobal(QPoint(0, 0)), Box()->window()->size());
+        if (shown.bottom() < inView.top()) {
+            shown.translate(0, window.top() - inView.top() - 1);
+        } else if (shown.top() > inView.bottom()) {
+            shown.translate(0, window.bottom() - inView.bottom() + 1);
+        }
+        return shown;
     }
     int offsetAtPoint(const QPoint& point) const override {
         const QPoint local = Box()->viewport()->mapFromGlobal(point);

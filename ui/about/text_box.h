@@ -11,7 +11,8 @@
 // then reads the disclaimer out of order. Offsets past the end reach
 // QTextCursor unchecked ("QTextCursor::setPosition: Position '404' out of
 // range"). This box's accessible text is the same text, each character where
-// the box shows it and every offset kept inside the text.
+// the box shows it (a line out of view beyond the window's edge) and every
+// offset kept inside the text.
 
 #include <QPlainTextEdit>
 #include <QString>
