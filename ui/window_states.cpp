@@ -204,9 +204,9 @@ void Unroll(QWidget* window) {
 namespace ui {
 
 void NameToDesktop() {
-    // On X11 Qt writes the application's name as WM_CLASS's class, and the
-    // desktop file's name as _KDE_NET_WM_DESKTOP_FILE and _GTK_APPLICATION_ID;
-    // on Wayland the desktop file's name is the app_id.
+    // On X11 Qt writes the application's name as WM_CLASS's class (its
+    // instance is the program's file name); on Wayland the desktop file's
+    // name is the app_id.
     QGuiApplication::setApplicationName(QStringLiteral(CALCULATOR_DESKTOP_ID));
     QGuiApplication::setDesktopFileName(QStringLiteral(CALCULATOR_DESKTOP_ID));
 }

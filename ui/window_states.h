@@ -25,7 +25,7 @@ class QWidget;
 namespace ui {
 
 // Names the program to the desktop as its menu entry is named: the app_id
-// on Wayland, and WM_CLASS and the desktop-file hints on X11, so that docks,
+// on Wayland and WM_CLASS on X11, so that docks,
 // task switchers and title bars show the program's icon and group its
 // windows with its menu entry. Called once the application exists.
 void NameToDesktop();
