@@ -119,7 +119,11 @@ private:
     // (setting the maximum brings a larger window back to it). Not before:
     // a size of the program's own would not match a maximised or
     // full-screen state the compositor still has configured, which ends
-    // the program. A message box is then made wide enough for its title.
+    // the program. A window made larger in its normal state goes back to
+    // its designed size too: Qt 6.8 takes the sizes the compositor
+    // configures while the frame's edges are dragged, beyond the maximum
+    // (Qt 6.4 keeps to it). A message box is then made wide enough for its
+    // title.
     void Settle() {
         if (awaiting_ || configured_.testAnyFlags(Refused) ||
             window_->windowState().testAnyFlags(Refused))
@@ -128,6 +132,8 @@ private:
             lifted_ = false;
             window_->setMaximumSize(designed_);
         }
+        if (window_->size() != window_->maximumSize())
+            window_->resize(window_->maximumSize());
         if (fitTitle_ && window_->isVisible()) {
             const int wide = WidthForTitle(*window_);
             if (window_->width() < wide)
