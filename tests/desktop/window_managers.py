@@ -679,11 +679,31 @@ class Sway(WaylandPrograms):
         return None
 
 
+# How long a new window must stay where sway shows it to count as placed:
+# sway may place it again once the window's first frames have come.
+SETTLE_TIME = 0.5
+
+
+def settled_window(sway, title):
+    """The window once sway has placed it: at the same place and size, and
+    floating or not, for SETTLE_TIME."""
+    seen = {"state": None, "since": 0.0}
+
+    def probe():
+        now = sway.window(title)
+        state = now and (now["place"], now["size"], now["floating"])
+        if state != seen["state"]:
+            seen.update(state=state, since=time.monotonic())
+            return None
+        return now if now and time.monotonic() - seen["since"] >= SETTLE_TIME else None
+    return sway.wait_for(probe, f"the window {title!r} to be placed")
+
+
 def check_sway_window(sway, title, process):
     """The window floats at its designed size (for a message box, the size it
     opens at) and is known by the desktop file's name; full screen (sway's
     Mod+f) brings it back to that size and place, still running."""
-    shown = sway.wait_for(lambda: sway.window(title), f"the window {title!r}")
+    shown = settled_window(sway, title)
     check(shown["app_id"] == DESKTOP_ID, f"{title!r} has the app_id {shown['app_id']!r}, "
           f"not the desktop file's name {DESKTOP_ID!r}")
     check(shown["floating"], f"sway tiles {title!r} ({shown['size'][0]} x {shown['size'][1]})")
