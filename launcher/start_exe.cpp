@@ -1,8 +1,9 @@
 // start.exe: the calculator's document launcher. It takes exactly one
-// argument, a web address (http, https) or a mail address (mailto), and
-// hands it to the desktop's opener, xdg-open, as that program's one
-// argument. No shell is involved, so nothing in the address is ever read
-// as a command.
+// argument, one of the About box's addresses (values of the build, checked
+// when it was configured: addresses.cmake), and hands it to the desktop's
+// opener, xdg-open, as that program's one argument; any other argument is
+// refused. No shell is involved, so nothing in the address is ever read as
+// a command.
 //
 // xdg-open is named by a full path: it is looked for only in the absolute
 // folders of PATH (empty and relative entries, which would mean the working
@@ -21,6 +22,7 @@
 // xdg-open's own non-zero status, or 128 plus the signal that stopped it.
 
 #include "app/standard_streams.h"
+#include "launcher/addresses.h"
 #include "ui/icon.h"
 
 #include <QApplication>
@@ -221,79 +223,6 @@ std::string Escaped(std::string_view text) {
     return escaped;
 }
 
-bool AllDigits(std::string_view text) {
-    return std::ranges::all_of(text, [](char ch) { return ch >= '0' && ch <= '9'; });
-}
-
-// The authority of a web address (what follows "//" up to the path, query
-// or fragment) must name a host: user information before "@" and a port
-// after ":" may come with it, but not in its place.
-bool HasHost(std::string_view authority) {
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
-        authority.remove_prefix(at + 1);
-    std::string_view port;
-    std::string_view host = authority;
-    if (host.starts_with('[')) {
-        const auto close = host.find(']');
-        if (close == std::string_view::npos)
-            return false;
-        port = host.substr(close + 1);
-        host = host.substr(1, close - 1);
-        if (!port.empty() && !port.starts_with(':'))
-            return false;
-    } else if (const auto colon = host.find(':'); colon != std::string_view::npos) {
-        port = host.substr(colon);
-        host = host.substr(0, colon);
-    }
-    if (!port.empty())
-        port.remove_prefix(1);
-    return !host.empty() && AllDigits(port);
-}
-
-// Each recipient of a mail address (before any "?" and its header fields;
-// several are separated by commas) is a local part and a domain around "@".
-bool HasRecipients(std::string_view recipients) {
-    recipients = recipients.substr(0, recipients.find('?'));
-    if (recipients.empty())
-        return false;
-    while (true) {
-        const auto comma = recipients.find(',');
-        const std::string_view one = recipients.substr(0, comma);
-        const auto at = one.find('@');
-        if (at == std::string_view::npos || at == 0 || at + 1 == one.size())
-            return false;
-        if (comma == std::string_view::npos)
-            return true;
-        recipients.remove_prefix(comma + 1);
-    }
-}
-
-// Why the address is not handed on, or an empty text when it is: only an
-// absolute http or https address with a host, or a mailto address with a
-// recipient, written in printable ASCII without blanks.
-std::string Refusal(std::string_view address) {
-    if (address.empty())
-        return "the address is empty";
-    if (!std::ranges::all_of(address, [](char ch) {
-            const auto byte = static_cast<unsigned char>(ch);
-            return byte > 0x20 && byte < 0x7f;
-        }))
-        return "an address may hold only printable ASCII characters, without blanks";
-    const auto colon = address.find(':');
-    std::string scheme(address.substr(0, colon));
-    std::ranges::transform(scheme, scheme.begin(), [](char ch) {
-        return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-    });
-    if (colon == std::string_view::npos || (scheme != "http" && scheme != "https" && scheme != "mailto"))
-        return "only web addresses (http, https) and mail addresses (mailto) are opened";
-    const std::string_view rest = address.substr(colon + 1);
-    if (scheme == "mailto")
-        return HasRecipients(rest) ? std::string() : "the mail address names no recipient";
-    if (!rest.starts_with("//") || !HasHost(rest.substr(2, rest.find_first_of("/?#", 2) - 2)))
-        return "the web address names no host";
-    return {};
-}
-
 // The entries of a PATH-like list, in order, empty ones included.
 std::vector<std::string_view> Entries(std::string_view list) {
     std::vector<std::string_view> entries;
@@ -418,8 +347,10 @@ int main(int argc, char* argv[]) {
     }
     const std::string_view address = argv[1];
     const std::string shown = "The address \"" + Escaped(address) + "\"";
-    if (const std::string why = Refusal(address); !why.empty())
-        return Fail(ExitRefused, shown + " was not opened: " + why + ".");
+    if (std::ranges::find(launcher::Addresses, address) == launcher::Addresses.end()) {
+        return Fail(ExitRefused, shown + " was not opened: start.exe opens only the addresses of "
+                                         "the calculator's About box.");
+    }
     const std::string notOpened = shown + " could not be opened.\n\n";
 
     const char* pathVariable = std::getenv("PATH");
