@@ -44,10 +44,11 @@ QByteArray Printable(const QByteArray& text) {
     QByteArray shown;
     for (const char ch : text) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x20 && byte < 0x7f && ch != '\\')
+        if (byte >= 0x20 && byte < 0x7f && ch != '\\') {
             shown += ch;
-        else
+        } else {
             shown += "\\x" + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        }
     }
     return shown;
 }

@@ -187,7 +187,7 @@ void ShowFailure(const std::string& text, int status) {
     // calculator's rather than with its own default icon.
     box.setWindowIcon(ui::CalculatorIcon());
     box.setWindowModality(Qt::ApplicationModal);
-    const Heartbeat heartbeat(box);
+    new Heartbeat(box);
     box.exec();
 }
 

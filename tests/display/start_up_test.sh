@@ -116,14 +116,18 @@ fi
 said="larkspire-calculator: the window could not be shown within 40 s: the display did not answer, or too many processes were running to start the program."
 for limit in 1 2 3; do
     how="a process limit of $limit"
-    timeout 120 "${as_user[@]}" prlimit --nproc="$limit" env -u LSAN_OPTIONS \
+    # setpriv, prlimit and env each run the next in their place: $! is the
+    # program's own process, whose windows xdotool finds.
+    "${as_user[@]}" prlimit --nproc="$limit" env -u LSAN_OPTIONS \
         XDG_RUNTIME_DIR="$limited/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         "$limited/program" 2>"$limited/stderr" &
     pid=$!
     window=
+    deadline=$((SECONDS + 120))
     while kill -0 "$pid" 2>/dev/null; do
         window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) || true
         [ -n "$window" ] && break
+        [ "$SECONDS" -lt "$deadline" ] || { kill "$pid"; fail "$how: the program still ran after 120 s, showing nothing"; }
         sleep 0.1
     done
     if [ -n "$window" ]; then
@@ -132,7 +136,6 @@ for limit in 1 2 3; do
     fi
     status=0
     wait "$pid" || status=$?
-    [ "$status" -ne 124 ] || fail "$how: the program still ran after 120 s, showing nothing"
     [ "$status" -eq 1 ] || { cat "$limited/stderr" >&2; fail "$how: status $status, not 1"; }
     [ "$(tail -n1 "$limited/stderr")" = "$said" ] || {
         cat "$limited/stderr" >&2; fail "$how: standard error does not end with the line"; }

@@ -309,9 +309,10 @@ if [ "$(id -u)" -eq 0 ]; then
     chown "$uid" "$limited/runtime"
 fi
 # Runs start.exe under process limit $1 with PATH $2, in the background;
-# its standard error goes to $limited/stderr.
+# its standard error goes to $limited/stderr. setpriv, prlimit and env each
+# run the next in their place: $! is start.exe's own process.
 start_limited() {
-    timeout 90 "${as_user[@]}" prlimit --nproc="$1" env -u LSAN_OPTIONS PATH="$2" \
+    "${as_user[@]}" prlimit --nproc="$1" env -u LSAN_OPTIONS PATH="$2" \
         XDG_RUNTIME_DIR="$limited/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         "$limited/start.exe" http://www.mirefield.example/ 2>"$limited/stderr" &
 }
@@ -319,9 +320,10 @@ start_limited() {
 # one appears; fails unless it ended with a non-zero status below 128 and
 # its line. $2 says how start.exe was started. Leaves the status in status.
 expect_end() {
-    local pid=$1 how=$2 window
+    local pid=$1 how=$2 window deadline=$((SECONDS + 90))
     status=0
     while kill -0 "$pid" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || { kill "$pid"; fail "$how: start.exe still ran after 90 s"; }
         window=$(box_of "$pid") || true
         if [ -n "$window" ]; then
             xdotool windowfocus --sync "$window" key Return
@@ -331,7 +333,6 @@ expect_end() {
         sleep 0.1
     done
     wait "$pid" || status=$?
-    [ "$status" -ne 124 ] || fail "$how: start.exe still ran after 90 s"
     { [ "$status" -ne 0 ] && [ "$status" -lt 128 ]; } || {
         cat "$limited/stderr" >&2; fail "$how: start.exe ended with status $status"; }
     grep -q '^start\.exe: The address "http://www\.mirefield\.example/" could not be opened\. ' \

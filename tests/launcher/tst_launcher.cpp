@@ -121,9 +121,10 @@ tst_launcher::Result tst_launcher::Run(const QByteArrayList& arguments,
 void tst_launcher::handsAddressToOpener_data() {
     QTest::addColumn<QByteArray>("address");
     // The About box's addresses, as this build was configured with them.
-    for (const std::string_view address : launcher::Addresses)
+    for (const std::string_view address : launcher::Addresses) {
         QTest::newRow(std::string(address).c_str())
             << QByteArray(address.data(), static_cast<qsizetype>(address.size()));
+    }
 }
 
 // The address reaches xdg-open unchanged, as its one argument, and xdg-open

@@ -78,15 +78,17 @@ QString LauncherDistrust(const QString& path) {
             continue;
         }
         const QByteArray next = checked + '/' + names[at];
-        if (lstat(next.constData(), &info) != 0)
+        if (lstat(next.constData(), &info) != 0) {
             return QStringLiteral("%1: %2").arg(Shown(next),
                                                 QString::fromLocal8Bit(std::strerror(errno)));
+        }
         if (QString why = Untrusted(next, info); !why.isEmpty())
             return why;
         const bool last = at + 1 == names.size();
-        if (last ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode))
+        if (last ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode)) {
             return QString::fromLatin1(last ? "%1 is not a file" : "%1 is not a folder")
                 .arg(Shown(next));
+        }
         checked = next;
     }
     if (!S_ISREG(info.st_mode))
