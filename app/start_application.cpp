@@ -108,9 +108,9 @@ void KeepMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 // thread to the session bus, which the first label's text asks for, at the
 // user's process limit). The window is painted in about a third of a
 // second on a local display; on a remote one each round trip to the display
-// adds to that (13.5 s at a round trip of 200 ms), and the bound leaves room
-// for twice that.
-constexpr unsigned ShowBoundSeconds = 40;
+// adds to that (13 s at a round trip of 200 ms, and more on a machine under
+// load), and the bound leaves room for more than four times that.
+constexpr unsigned ShowBoundSeconds = 60;
 
 // The line written when the bound is reached, made before the bound is set:
 // the signal handler only writes it and ends the program.

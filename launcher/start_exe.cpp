@@ -65,9 +65,9 @@ constexpr int ExitSignalBase = 128;
 // failure's own status, its line on standard error already written. Qt
 // paints the box in about a tenth of a second on a local display; on a
 // remote one, each of its round trips to the display adds to that (about 65
-// of them: 13 s at a round trip of 200 ms), and the bound leaves room for
-// twice that.
-constexpr unsigned BoxBoundSeconds = 30;
+// of them: 13 s at a round trip of 200 ms, and more on a machine under
+// load), and the bound leaves room for more than four times that.
+constexpr unsigned BoxBoundSeconds = 60;
 
 // Once the box is painted, start.exe waits for the user, who may take their
 // time; but a display that stops answering must not keep it for ever. Every

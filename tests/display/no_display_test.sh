@@ -64,7 +64,7 @@ cases=(
     "Wayland asked for, a dead one named|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$dead_wayland|$(platform_said wayland)"
     "a platform Qt does not have|QT_QPA_PLATFORM=junk|$(platform_said junk)"
     "a platform named with a control byte|QT_QPA_PLATFORM=junk${escape}[31m|$(platform_said 'junk\x1B[31m')"
-    "a display that never answers|DISPLAY=127.0.0.1:$(cat "$scratch/silent")|larkspire-calculator: the window could not be shown within 40 s: the display did not answer, or too many processes were running to start the program."
+    "a display that never answers|DISPLAY=127.0.0.1:$(cat "$scratch/silent")|larkspire-calculator: the window could not be shown within 60 s: the display did not answer, or too many processes were running to start the program."
 )
 sanitizers=()
 for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do

@@ -113,7 +113,7 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
     chown "$uid" "$limited/runtime"
 fi
-said="larkspire-calculator: the window could not be shown within 40 s: the display did not answer, or too many processes were running to start the program."
+said="larkspire-calculator: the window could not be shown within 60 s: the display did not answer, or too many processes were running to start the program."
 for limit in 1 2 3; do
     how="a process limit of $limit"
     # setpriv, prlimit and env each run the next in their place: $! is the

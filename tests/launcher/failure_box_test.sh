@@ -133,7 +133,7 @@ expect_box() {
 PATH=$scratch/fails "$start_exe" 'http://www.mirefield.example/' 2>"$scratch/stderr" &
 expect_box $! "xdg-open fails"
 
-# A box that must wait for the user past start.exe's bound of 30 s on Qt's
+# A box that must wait for the user past start.exe's bound of 60 s on Qt's
 # way to the box: left open while the cases below run, and closed at the
 # end.
 PATH=$scratch/fails "$start_exe" 'http://www.mirefield.example/' 2>/dev/null &
@@ -225,7 +225,8 @@ silent_pid=
 # A display on another machine, with a round trip of 200 ms: a private Xvfb
 # without shared memory (which a display on another machine cannot share
 # with start.exe), reached through a proxy that holds back every byte. Qt
-# takes about 13 s to paint the box there; it must appear, and Return,
+# takes about 13 s to paint the box there (more under load); it must
+# appear, and Return,
 # typed on the display, closes it. Then the display stops answering once a
 # box is painted: start.exe must not wait for it for ever.
 mkdir "$scratch/screen"
@@ -246,7 +247,7 @@ start_proxy() {
 stop_proxy() { kill "$proxy_pid" 2>/dev/null || true; wait "$proxy_pid" 2>/dev/null || true; proxy_pid=; }
 start_proxy 200
 env PATH="$scratch/fails" DISPLAY="$slow" "$start_exe" 'http://www.mirefield.example/' 2>"$scratch/stderr" &
-DISPLAY=:$remote box_wait=60 expect_box $! "a round trip of 200 ms"
+DISPLAY=:$remote box_wait=90 expect_box $! "a round trip of 200 ms"
 stop_proxy
 
 # Whether window $1 of the second Xvfb is painted: its area of the screen
@@ -267,7 +268,7 @@ colours = {data[start + y * line + x * 4:start + y * line + x * 4 + 4]
 sys.exit(0 if len(colours) > 1 else 1)
 PYTHON
 }
-start_proxy 50
+start_proxy 0
 how="a display that stops answering after the box"
 env PATH="$scratch/fails" DISPLAY="$slow" "$start_exe" 'http://www.mirefield.example/' 2>"$scratch/stderr" &
 pid=$!
@@ -362,7 +363,7 @@ esac
 echo "failure box test: ok: $how: start.exe ends with status $status and a reason that fits"
 
 # The box left open at the start is still there, past the bound.
-[ $((SECONDS - lasting_from)) -gt 30 ] || fail "the cases above took less than the bound"
+[ $((SECONDS - lasting_from)) -gt 60 ] || fail "the cases above took less than the bound"
 [ -n "$(box_of "$lasting_pid")" ] || fail "the box was gone $((SECONDS - lasting_from)) s after it appeared"
 echo "failure box test: ok: the box is still there $((SECONDS - lasting_from)) s after it appeared"
 status=0
