@@ -4,12 +4,14 @@
 #include "app/standard_streams.h"
 #include "app/start_application.h"
 #include "ui/main/frm_main.h"
+#include "ui/window_states.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     app::OpenStandardStreams();
     const auto application = app::StartApplication(argc, argv);
+    ui::NameToDesktop();
 
     auto* window = new frmMain; // deletes itself when closed
     window->Form_Load();

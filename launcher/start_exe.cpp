@@ -24,6 +24,7 @@
 #include "app/standard_streams.h"
 #include "launcher/addresses.h"
 #include "ui/icon.h"
+#include "ui/window_states.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -181,12 +182,15 @@ void ShowFailure(const std::string& text, int status) {
     const QApplication application(argc, argv.data());
     if (QApplication::platformName() == QLatin1String("offscreen"))
         return;
+    // Known to the desktop as the calculator, as its windows are.
+    ui::NameToDesktop();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Link not opened"),
                     QString::fromStdString(text), QMessageBox::Ok);
     // The calculator's icon, so that the window manager shows the box as the
     // calculator's rather than with its own default icon.
     box.setWindowIcon(ui::CalculatorIcon());
     box.setWindowModality(Qt::ApplicationModal);
+    ui::KeepBoxSize(box);
     new Heartbeat(box);
     box.exec();
 }
