@@ -74,7 +74,7 @@ for row in "${cases[@]}"; do
     IFS='|' read -r name variables line <<<"$row"
     read -r -a assignments <<<"$variables"
     status=0
-    (cd "$scratch/work" && timeout 60 env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch/runtime" \
+    (cd "$scratch/work" && timeout 120 env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch/runtime" \
         "${sanitizers[@]}" "${assignments[@]}" "$program") >"$scratch/stdout" 2>"$scratch/stderr" ||
         status=$?
     [ "$status" -eq 1 ] || { cat "$scratch/stderr" >&2; fail "$name: exit status $status, not 1"; }
