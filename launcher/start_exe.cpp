@@ -120,7 +120,8 @@ void RoundTrip() {
 // heartbeat.
 class Heartbeat : public QObject {
 public:
-    explicit Heartbeat(QWidget& box) : box_(box) {
+    // The box owns it.
+    explicit Heartbeat(QWidget& box) : QObject(&box), box_(box) {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
