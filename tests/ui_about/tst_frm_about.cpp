@@ -103,6 +103,7 @@ private slots:
     void screenReaderPress();
     void screenReaderRoles_data();
     void screenReaderRoles();
+    void otherFramesKeepTheirRole();
 
 private:
     void OpenBox();
@@ -193,7 +194,7 @@ void tst_frm_about::controlGeometry_data() {
     row("lblMain", "QLabel", "Larkspire Calculator", "", QRect(8, 16, 297, 33));
     row("lblNotes", "ui::ClickLabel", "Larkspire Calculator Version 1.6", "", QRect(8, 64, 297, 17));
     row("Text1", "QPlainTextEdit", "", "", QRect(8, 96, 297, 41));
-    row("lblidSoftwareLink", "ui::LinkLabel", "Click here to launch browser to our web page!", "",
+    row("lblidSoftwareLink", "ui::ClickLabel", "Click here to launch browser to our web page!", "",
         QRect(40, 152, 235, 17));
     row("lblClock", "QLabel", "", "", QRect(9, 186, 297, 17));
     row("cmdMfdEmail", "QPushButton", "&E-Mail MFD", "Send E-Mail to MFD", QRect(8, 224, 81, 25));
@@ -684,6 +685,18 @@ void tst_frm_about::screenReaderRoles() {
     QAccessibleActionInterface* actions = seen->actionInterface();
     const QStringList names = actions != nullptr ? actions->actionNames() : QStringList();
     QCOMPARE(!names.isEmpty() && names.front() == QAccessibleActionInterface::pressAction(), pressable);
+}
+
+// Only the box's own lines are separators to screen readers: a plain frame
+// drawn as a line anywhere else in the program (a library's) is published
+// as Qt publishes it, also once a box has been opened.
+void tst_frm_about::otherFramesKeepTheirRole() {
+    OpenBox();
+    QFrame other;
+    other.setFrameShape(QFrame::HLine);
+    QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(&other);
+    QVERIFY(seen != nullptr);
+    QCOMPARE(seen->role(), QAccessible::Border);
 }
 
 // The whole way: the box starts the real start.exe, which hands the address
