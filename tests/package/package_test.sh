@@ -14,6 +14,7 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source "$source_dir/tools/private_xvfb.sh"
 app_id=example.mirefield.calculator
 program=larkspire-calculator
 caption='Quenmoor Calculator'
@@ -166,12 +167,9 @@ fi
 
 # --- Starting the programs, headless -------------------------------------
 # On a private X server with no window manager.
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; echo "package test: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
+xvfb_pid=
+trap 'if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi; rm -rf "$scratch"' EXIT
+start_private_xvfb "$scratch" 1024x768x24 || { echo "package test: Xvfb did not start" >&2; exit 1; }
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
