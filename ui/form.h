@@ -112,19 +112,6 @@ consteval std::size_t Row(std::span<const Control> table, std::string_view name,
     throw "no control of that name in the table";
 }
 
-// The control of window (one of its direct children) with this object name,
-// as the tests and benchmarks find a window's controls. A name missing from
-// the window's table, or a control of another class, is a fault: it ends at
-// once, naming the control, in every build.
-template <typename Widget> Widget* Child(const QWidget& window, const QString& name) {
-    auto* widget = window.findChild<Widget*>(name, Qt::FindDirectChildrenOnly);
-    if (widget == nullptr) {
-        qFatal("%s has no control %s of class %s", window.metaObject()->className(), qPrintable(name),
-               Widget::staticMetaObject.className());
-    }
-    return widget;
-}
-
 // Places a top-level window in the middle of the available area of the
 // screen it opens on (its frame included).
 void CentreOnScreen(QWidget& window);

@@ -11,7 +11,6 @@
 #include "ui/about/frm_about.h"
 #include "ui/about/launcher_path.h"
 #include "ui/fonts.h"
-#include "ui/form.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -112,7 +111,7 @@ private:
     void VerifyLaunches(const QSignalSpy& linked, const QString& startedTarget) const;
     static void VerifyClockShows(const QString& shown, const QDateTime& when, const QLocale& locale);
     template <typename Widget> Widget* Control(const char* name) {
-        return ui::Child<Widget>(*about_, QString::fromUtf8(name));
+        return test_support::Child<Widget>(*about_, QString::fromUtf8(name));
     }
     QList<QStringList> Calls() const { return launches_->Calls(); }
 
