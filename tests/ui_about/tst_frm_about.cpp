@@ -2,6 +2,7 @@
 // disclaimer, the clock, the thank-you box, the keyboard, and the links,
 // which start a recording stand-in in place of the document launcher.
 
+#include "tests/support/files.h"
 #include "tests/support/heap.h"
 #include "tests/support/link_rows.h"
 #include "tests/support/message_boxes.h"
@@ -748,15 +749,15 @@ void tst_frm_about::launcherNotStarted() {
     const QString folder = scratch.filePath(QStringLiteral("libexec"));
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + QStringLiteral("/start.exe");
-    if (content == QStringLiteral(RECORD_ARGS_PROGRAM)) {
-        QVERIFY(QFile::copy(content, path));
-    } else if (!content.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content.toUtf8());
+    if (!content.isEmpty()) {
+        QByteArray program = content.toUtf8();
+        if (content == QStringLiteral(RECORD_ARGS_PROGRAM)) {
+            QFile standIn(content);
+            QVERIFY(standIn.open(QIODevice::ReadOnly));
+            program = standIn.readAll();
+        }
+        QVERIFY(test_support::WriteFile(path, program, static_cast<mode_t>(fileMode)));
     }
-    if (!content.isEmpty())
-        QCOMPARE(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(fileMode)), 0);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(folderMode)), 0);
     OpenBox();
     about_->SetLauncherPath(path);
