@@ -3,11 +3,13 @@
 
 #include "app/start_application.h"
 #include "ui/main/frm_main.h"
+#include "ui/window_states.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     const auto application = app::StartApplication(argc, argv);
+    ui::NameToDesktop();
 
     auto* window = new frmMain; // deletes itself when closed
     window->Form_Load();

@@ -39,8 +39,10 @@ test_packages=(
     # The window-manager tests: the program under xfwm4 (with its settings
     # daemon), openbox and icewm on a private X server, driven and read with
     # xdotool, wmctrl, xprop and xwininfo (gdbus, above, asks the bus whether
-    # the settings daemon is up); and under weston's X11 backend.
-    xfwm4 xfconf openbox icewm wmctrl x11-utils
+    # the settings daemon is up); under weston's X11 backend; and under
+    # sway, headless, as an ordinary user (setpriv, of util-linux, which
+    # every Debian system has, when the tests run as root).
+    xfwm4 xfconf openbox icewm wmctrl x11-utils sway
 )
 # The benchmarks (bench/run.sh), on top of the run packages.
 bench_packages=(

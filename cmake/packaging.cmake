@@ -7,7 +7,7 @@
 # Installed, under the prefix:
 #   bin/larkspire-calculator                      the program
 #   libexec/larkspire-calculator/start.exe        its document launcher (launcher/)
-#   share/applications/<app id>.desktop           the menu entry
+#   share/applications/larkspire-calculator.desktop   the menu entry
 #   share/metainfo/<app id>.metainfo.xml          the software centre entry
 #   share/icons/hicolor/<size>/apps/<app id>.*    the icon, 32 to 128 pixels and scalable
 #   share/man/man1/larkspire-calculator.1.gz      the manual page
@@ -38,7 +38,10 @@ if(TARGET ${CALCULATOR_PROGRAM})
     # from whatever prefix it was installed to, whether or not that is on
     # PATH. The path is only known at install time (cmake --install
     # --prefix), so the Exec line is written then.
-    set(desktop_entry "${packaging_dir}/${CALCULATOR_APP_ID}.desktop")
+    # Named as the desktop knows the program's windows (CALCULATOR_DESKTOP_ID:
+    # their app_id and WM_CLASS, and the entry's StartupWMClass), so that
+    # docks and task switchers find the entry, and its icon, from a window.
+    set(desktop_entry "${packaging_dir}/${CALCULATOR_DESKTOP_ID}.desktop")
     install(CODE "
         set(CALCULATOR_DESKTOP_ENTRY [[${desktop_entry}]])
         set(CALCULATOR_BINDIR [[${CMAKE_INSTALL_BINDIR}]])

@@ -21,6 +21,7 @@
 // xdg-open's own non-zero status, or 128 plus the signal that stopped it.
 
 #include "ui/icon.h"
+#include "ui/window_states.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -99,12 +100,15 @@ void ShowFailure(const std::string& text, int status) {
     const QApplication application(argc, argv.data());
     if (QApplication::platformName() == QLatin1String("offscreen"))
         return;
+    // Known to the desktop as the calculator, as its windows are.
+    ui::NameToDesktop();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Link not opened"),
                     QString::fromStdString(text), QMessageBox::Ok);
     // The calculator's icon, so that the window manager shows the box as the
     // calculator's rather than with its own default icon.
     box.setWindowIcon(ui::CalculatorIcon());
     box.setWindowModality(Qt::ApplicationModal);
+    ui::KeepBoxSize(box);
     // exec() shows the box and then runs its event loop, whose first event
     // is this one: from then on start.exe waits for the user, who may take
     // their time.

@@ -1,5 +1,7 @@
 #include "ui/input_gate.h"
 
+#include "ui/window_states.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -47,6 +49,8 @@ int InputGate::Exec(QDialog& box) {
     // keyboard back once the box is closed.
     const QPointer<QWidget> focus = QApplication::focusWidget();
     const QPointer<QWidget> opener = focus ? focus->window() : box.parentWidget();
+    // Like the windows, the box takes no maximised or full-screen state.
+    KeepBoxSize(box);
     int answer = 0;
     {
         const Count open(boxesOpen);

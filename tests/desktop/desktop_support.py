@@ -9,6 +9,7 @@ starts that run with run_in_private_session()."""
 
 import ctypes
 import os
+import pwd
 import select
 import shutil
 import signal
@@ -222,3 +223,94 @@ def run_in_private_session(script, arguments, prefix, screen=None, variables=Non
         else:
             shutil.rmtree(folder, ignore_errors=True)
     return status
+
+
+def start_sway(children, config_text, timeout):
+    """sway with its headless backend and no input devices, on sockets of its
+    own; returns the Wayland socket's full path (for WAYLAND_DISPLAY) and its
+    command socket's (for SWAYSOCK). sway runs as an ordinary user: as the
+    test's user, or, when the test runs as root, as nobody (setpriv), with a
+    runtime folder, home and configuration of its own that nobody owns; the
+    test's folder is then opened for passing through, not for listing."""
+    runtime = os.path.join(children.folder, "sway")
+    os.makedirs(runtime, mode=0o700)
+    config = os.path.join(runtime, "config")
+    with open(config, "w", encoding="utf-8") as file:
+        file.write(config_text)
+    command = ["sway", "--config", config]
+    if os.geteuid() == 0:
+        os.chmod(children.folder, 0o711)
+        for path in (runtime, config):
+            os.chown(path, pwd.getpwnam("nobody").pw_uid, -1)
+        # setpriv keeps the parent-death signal across the change of user,
+        # which would otherwise clear it.
+        command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                   "--pdeathsig=TERM", *command]
+    env = dict(children.env, XDG_RUNTIME_DIR=runtime, HOME=runtime, XDG_CONFIG_HOME=runtime,
+               XDG_CACHE_HOME=runtime, XDG_DATA_HOME=runtime, XDG_STATE_HOME=runtime,
+               WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    sway = children.start("sway", command, env=env)
+
+    def sockets():
+        names = os.listdir(runtime)
+        wayland = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
+        ipc = [n for n in names if n.startswith("sway-ipc.")]
+        return wayland and ipc and (os.path.join(runtime, wayland[0]), os.path.join(runtime, ipc[0]))
+    return wait_for(sockets, "sway's sockets", timeout, [("sway", sway)])
+
+
+class Accessible:
+    """The programs on the accessibility bus (AT-SPI) of the test's session
+    bus: their windows found by title and their controls pressed, as a
+    screen reader presses them. The programs publish themselves there when
+    started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1."""
+
+    def __init__(self):
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, GLib
+        self.Atspi, self.GLib = Atspi, GLib
+
+    def window(self, title):
+        """The window with this title, of whichever program has it, or None."""
+        desktop = self.Atspi.get_desktop(0)
+        try:
+            for index in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(index)
+                for child in range(app.get_child_count() if app is not None else 0):
+                    window = app.get_child_at_index(child)
+                    if window is not None and window.get_name() == title:
+                        return window
+        except self.GLib.Error:
+            pass  # a program or a window that went away meanwhile
+        return None
+
+    def find(self, root, name):
+        """The first object under root (root included) with this name."""
+        if root.get_name() == name:
+            return root
+        for index in range(root.get_child_count()):
+            child = root.get_child_at_index(index)
+            found = self.find(child, name) if child is not None else None
+            if found is not None:
+                return found
+        return None
+
+    def press(self, title, name):
+        """Presses the control of this name in the window of this title, with
+        its Press action; returns whether it was there to press."""
+        window = self.window(title)
+        try:
+            control = self.find(window, name) if window is not None else None
+            if control is None or "Action" not in control.get_interfaces():
+                return False
+            actions = [self.Atspi.Action.get_action_name(control, i)
+                       for i in range(self.Atspi.Action.get_n_actions(control))]
+            if "Press" not in actions:
+                return False
+            self.Atspi.Action.do_action(control, actions.index("Press"))
+            return True
+        except self.GLib.Error:
+            return False

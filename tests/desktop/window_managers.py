@@ -3,7 +3,9 @@
 with Qt's own title bars: how its two windows stack, come back when
 minimised, and refuse the maximised and full-screen states.
 
-Usage: window_managers.py xfwm4|openbox|icewm|weston PROGRAM
+Usage: window_managers.py xfwm4|openbox|icewm|weston|sway PROGRAM LAUNCHER
+
+(LAUNCHER, the program's start.exe, shows its message box on Wayland.)
 
 The script runs itself again in a session bus of its own (dbus-run-session),
 with HOME and the XDG folders in a temporary folder, so that the window
@@ -30,19 +32,26 @@ reads from the window manager's properties (xprop) and the windows' places
 weston (see Compositor and check_under_weston below): the maximise button of
 each window's title bar, a double-click on its title and a drag on its
 frame's corner leave the program running with the window at its designed
-size and place; the About box minimised with its title bar comes back on
-top with About; Exit ends the program with status 0.
+size and place, for both windows, each message box and the launcher's box;
+the About box minimised with its title bar comes back on top with About;
+Exit ends the program with status 0.
+
+sway (see Sway and check_under_sway below), a tiling compositor: both
+windows, each message box and the launcher's box float at their designed
+sizes, known by the desktop file's name (their app_id), and full screen
+brings each back to that size and place; Exit ends the program with status 0.
 """
 
+import json
 import os
 import re
 import subprocess
 import sys
 import time
 
-from desktop_support import (Children, Failure, check, check_exit_ends, exit_on_sigterm,
-                             run_in_private_session, start_compositor, start_x_server,
-                             test_folder, wait_for)
+from desktop_support import (Accessible, Children, Failure, check, check_exit_ends,
+                             exit_on_sigterm, run_in_private_session, start_compositor,
+                             start_sway, start_x_server, test_folder, wait_for)
 
 START_TIMEOUT = 60.0
 # Upper bounds only: every wait ends as soon as what it waits for is there.
@@ -354,9 +363,69 @@ close-animation=none
 startup-animation=none
 """
 OUTPUT = (1000, 700)
+# How WAYLAND_DEBUG writes an object: its interface, then @ (libwayland 1.21,
+# Debian 12) or # (libwayland 1.23, Debian 13) and its id.
+PROTOCOL_OBJECT = r"[@#]\d+"
 
 
-class Compositor(Programs):
+# The message boxes: their titles and the names screen readers know their
+# windows by (the division-by-zero box is named with its message). Each is
+# opened through the accessibility bus, as a screen reader opens it (the keys
+# of 5 / 0 =, the About box's version line), and the launcher's box by
+# start.exe refusing an address, which it ends with status 2 for.
+DIVIDE_BOX = ("Calculator", "Can't divide by zero")
+THANKS_BOX = ("Thanks...", "Thanks...")
+LAUNCHER_BOX = ("Link not opened", "Link not opened")
+REFUSED_ADDRESS = "file:///"
+REFUSED_STATUS = 2
+DESKTOP_ID = "larkspire-calculator"
+
+
+class WaylandPrograms(Programs):
+    """The program and the launcher natively on a Wayland compositor, on the
+    accessibility bus, with no X server of their own (no DISPLAY)."""
+
+    def wayland_programs(self, socket, program, launcher, variables=None):
+        self.wayland_env = dict(self.env, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland",
+                                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **(variables or {}))
+        self.wayland_env.pop("DISPLAY", None)
+        self.launcher_path = launcher
+        self.accessible = Accessible()
+        self.program = self.start("program", [program], env=self.wayland_env)
+        self.program_log = self.log_path("program")
+        self.launcher_log = self.log_path("launcher")
+
+    def press(self, window, name):
+        """Presses the control over the accessibility bus, once the window
+        (named as screen readers know it) is there."""
+        self.wait_for(lambda: self.accessible.press(window, name),
+                      f"{name!r} in {window!r} to be there to press")
+
+    def each_message_box(self, act):
+        """Opens each message box, has act(title, process) act on it and
+        closes it with OK; the About box is open."""
+        for key in ("Five", "Divide", "Zero", "Equals"):
+            self.press(MAIN_TITLE, key)
+        act(DIVIDE_BOX[0], self.program)
+        self.press(DIVIDE_BOX[1], "OK")
+        self.wait_for(lambda: self.accessible.window(DIVIDE_BOX[1]) is None, "the box to close")
+        self.press(ABOUT_TITLE, "Larkspire Calculator Version 1.6")
+        act(THANKS_BOX[0], self.program)
+        self.press(THANKS_BOX[1], "OK")
+        self.wait_for(lambda: self.accessible.window(THANKS_BOX[1]) is None, "the box to close")
+        launcher = self.start("launcher", [self.launcher_path, REFUSED_ADDRESS],
+                              env=self.wayland_env)
+        act(LAUNCHER_BOX[0], launcher)
+        self.press(LAUNCHER_BOX[1], "OK")
+        try:
+            status = launcher.wait(timeout=STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure("OK did not end the launcher's box")
+        check(status == REFUSED_STATUS, f"the launcher ended with status {status}, "
+              f"not {REFUSED_STATUS} for a refused address")
+
+
+class Compositor(WaylandPrograms):
     """weston on its X11 backend in a private X server, so that the test can
     point and click in it (xdotool on the compositor's window), and the
     program natively on it, with no X server of its own (no DISPLAY). weston
@@ -364,7 +433,7 @@ class Compositor(Programs):
     (weston-debug); the program's protocol messages (WAYLAND_DEBUG) tell what
     it asked of the compositor."""
 
-    def start_all(self, program):
+    def start_all(self, program, launcher):
         self.env["DISPLAY"] = start_x_server(self, (OUTPUT[0] + 40, OUTPUT[1] + 40))
         config = os.path.join(self.folder, "weston.ini")
         with open(config, "w") as ini:
@@ -372,21 +441,20 @@ class Compositor(Programs):
         socket = start_compositor(self, ["--debug", "--backend=x11-backend.so", "--use-pixman",
                                          f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}",
                                          f"--config={config}"], START_TIMEOUT)
-        self.wayland_env = dict(self.env, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
-        self.wayland_env.pop("DISPLAY")
+        self.weston_env = dict(self.env, WAYLAND_DISPLAY=socket)
+        self.weston_env.pop("DISPLAY")
         self.wait_for(lambda: self.scene() is not None, "the compositor's scene graph",
                       START_TIMEOUT)
-        self.program = self.start("program", [program],
-                                  env=dict(self.wayland_env, WAYLAND_DEBUG="client"))
-        self.program_log = self.log_path("program")
+        self.wayland_programs(socket, program, launcher, {"WAYLAND_DEBUG": "client"})
         self.wait_for(lambda: self.view(MAIN_TITLE), "the calculator window", START_TIMEOUT)
 
     def print_logs(self):
         """The last lines of each log, the program's without its protocol
         messages (but for errors)."""
         def shown(name, lines):
-            if name == "program":
-                lines = [line for line in lines if "@" not in line or "error" in line]
+            if name in ("program", "launcher"):
+                lines = [line for line in lines
+                         if not re.search(rf"\w{PROTOCOL_OBJECT}\.", line) or "error" in line]
             return lines[-40:]
         super().print_logs(shown)
 
@@ -394,7 +462,7 @@ class Compositor(Programs):
         """The compositor's windows from the top down: (title, (x1, y1, x2, y2)),
         or None while it cannot say."""
         try:
-            text = subprocess.run(["weston-debug", "scene-graph"], env=self.wayland_env,
+            text = subprocess.run(["weston-debug", "scene-graph"], env=self.weston_env,
                                   capture_output=True, text=True, timeout=STEP_TIMEOUT).stdout
         except subprocess.TimeoutExpired:
             return None
@@ -414,10 +482,11 @@ class Compositor(Programs):
         views = self.scene()
         return bool(views) and views[0][0] == title
 
-    def asked(self, request):
-        """How many times the program has sent this xdg_toplevel request."""
-        with open(self.program_log, errors="replace") as log:
-            return len(re.findall(rf"-> xdg_toplevel@\d+\.{request}\(", log.read()))
+    def asked(self, request, log_path=None):
+        """How many times the program (or the one whose protocol log is
+        log_path) has sent this xdg_toplevel request."""
+        with open(log_path or self.program_log, errors="replace") as log:
+            return len(re.findall(rf"-> xdg_toplevel{PROTOCOL_OBJECT}\.{request}\(", log.read()))
 
     def click(self, x, y, count=1):
         # In from outside the compositor's window: weston takes in the
@@ -489,12 +558,15 @@ class Compositor(Programs):
         self.until(act, lambda: self.on_top(ABOUT_TITLE), "the About box on top")
 
 
-def check_wayland_maximise(compositor, title):
+def check_wayland_maximise(compositor, title, process=None):
     """Qt's title bar: its maximise button asks the compositor to maximise the
     window, which must come back to its normal state at its designed size
-    and place, and keep running. A double-click on the title (which Qt 6.4's
-    title bar takes as the start of a move) and a drag on the frame's corner
-    (a resize) leave it as it is."""
+    and place, and the program (process, the calculator unless told) keep
+    running. A double-click on the title (which Qt 6.4's title bar takes as
+    the start of a move) and a drag on the frame's corner (a resize) leave it
+    as it is."""
+    process = process or compositor.program
+    log = compositor.program_log if process is compositor.program else compositor.launcher_log
     designed = compositor.wait_for(lambda: compositor.view(title), f"the window {title!r}")
 
     def as_designed(name):
@@ -507,20 +579,20 @@ def check_wayland_maximise(compositor, title):
             time.sleep(1.0)
             compositor.wait_for(lambda: compositor.view(title) == designed, "")
         except Failure as failure:
-            if compositor.program.poll() is not None:
+            if process.poll() is not None:
                 raise Failure(f"{name} on {title!r} ended the program with status "
-                              f"{compositor.program.returncode}") from failure
+                              f"{process.returncode}") from failure
             raise Failure(f"after {name}, {title!r} is at {compositor.view(title)}, not at its "
                           f"designed {designed}") from failure
         print(f"  {title!r}: {name} leaves it running at {designed[2] - designed[0]} x "
               f"{designed[3] - designed[1]} (with Qt's title bar) at ({designed[0]}, {designed[1]})")
 
-    asked, undone = compositor.asked("set_maximized"), compositor.asked("unset_maximized")
+    asked, undone = compositor.asked("set_maximized", log), compositor.asked("unset_maximized", log)
     compositor.until(lambda: compositor.click(*compositor.maximise_button(designed)),
-                     lambda: compositor.asked("set_maximized") > asked,
+                     lambda: compositor.asked("set_maximized", log) > asked,
                      f"the maximise button to ask the compositor to maximise {title!r}")
     as_designed("the maximise button")
-    check(compositor.asked("unset_maximized") > undone,
+    check(compositor.asked("unset_maximized", log) > undone,
           f"{title!r} did not ask to return from the maximised state")
     compositor.click(*compositor.title_point(designed), count=2)
     as_designed("a double-click on the title bar")
@@ -540,12 +612,14 @@ def check_wayland_minimised_about(compositor):
     print("  About brings the minimised About box back on top")
 
 
-def check_under_weston(compositor, program):
-    compositor.start_all(program)
+def check_under_weston(compositor, program, launcher):
+    compositor.start_all(program, launcher)
     check_wayland_maximise(compositor, MAIN_TITLE)
     compositor.press_about()
     check_wayland_maximise(compositor, ABOUT_TITLE)
     check_wayland_minimised_about(compositor)
+    compositor.each_message_box(lambda title, process: check_wayland_maximise(
+        compositor, title, process))
     for _ in range(3):
         compositor.focus(MAIN_TITLE)
         compositor.xdotool("key", "--clearmodifiers", "alt+x")
@@ -558,7 +632,111 @@ def check_under_weston(compositor, program):
         compositor.focus(MAIN_TITLE)
         compositor.xdotool("key", "--clearmodifiers", "alt+x")
     check_exit_ends(compositor.program, STEP_TIMEOUT)
-    print("weston: the title bars' maximise and minimise leave both windows as designed")
+    print("weston: the title bars' maximise and minimise leave both windows and every box "
+          "as designed")
+
+
+# -- Natively on Wayland, under sway, a tiling compositor.
+
+SWAY_CONFIG = """\
+xwayland disable
+output HEADLESS-1 resolution 1000x700
+"""
+
+
+class Sway(WaylandPrograms):
+    """sway with its headless backend (start_sway), and the program natively
+    on it; what it shows of the windows is its tree (swaymsg -t get_tree),
+    and full screen is asked of it as its key binding asks (swaymsg)."""
+
+    def start_all(self, program, launcher):
+        socket, self.ipc = start_sway(self, SWAY_CONFIG, START_TIMEOUT)
+        self.wayland_programs(socket, program, launcher)
+        self.wait_for(lambda: self.window(MAIN_TITLE), "the calculator window", START_TIMEOUT)
+
+    def swaymsg(self, *arguments):
+        return subprocess.run(["swaymsg", "--socket", self.ipc, *arguments], env=self.env,
+                              capture_output=True, text=True, timeout=STEP_TIMEOUT, check=True).stdout
+
+    def window(self, title):
+        """sway's node of the window with this title: its app_id, whether it
+        floats, whether it is full screen, its place and its size (that of
+        its surface), or None."""
+        def views(node, floating):
+            if node.get("pid") is not None:
+                yield node, floating
+            for child in node.get("nodes", []):
+                yield from views(child, floating)
+            for child in node.get("floating_nodes", []):
+                yield from views(child, True)
+        for node, floating in views(json.loads(self.swaymsg("-t", "get_tree")), False):
+            if node.get("name") == title:
+                rect, surface = node["rect"], node["window_rect"]
+                return {"id": node["id"], "app_id": node.get("app_id"), "floating": floating,
+                        "fullscreen": node.get("fullscreen_mode", 0) != 0,
+                        "place": (rect["x"] + surface["x"], rect["y"] + surface["y"]),
+                        "size": (surface["width"], surface["height"])}
+        return None
+
+
+# How long a new window must stay where sway shows it to count as placed:
+# sway may place it again once the window's first frames have come.
+SETTLE_TIME = 0.5
+
+
+def settled_window(sway, title):
+    """The window once sway has placed it: at the same place and size, and
+    floating or not, for SETTLE_TIME."""
+    seen = {"state": None, "since": 0.0}
+
+    def probe():
+        now = sway.window(title)
+        state = now and (now["place"], now["size"], now["floating"])
+        if state != seen["state"]:
+            seen.update(state=state, since=time.monotonic())
+            return None
+        return now if now and time.monotonic() - seen["since"] >= SETTLE_TIME else None
+    return sway.wait_for(probe, f"the window {title!r} to be placed")
+
+
+def check_sway_window(sway, title, process):
+    """The window floats at its designed size (for a message box, the size it
+    opens at) and is known by the desktop file's name; full screen (sway's
+    Mod+f) brings it back to that size and place, still running."""
+    shown = settled_window(sway, title)
+    check(shown["app_id"] == DESKTOP_ID, f"{title!r} has the app_id {shown['app_id']!r}, "
+          f"not the desktop file's name {DESKTOP_ID!r}")
+    check(shown["floating"], f"sway tiles {title!r} ({shown['size'][0]} x {shown['size'][1]})")
+    designed = DESIGNED_SIZE.get(title, shown["size"])
+    check(shown["size"] == designed, f"{title!r} floats at {shown['size']}, not at {designed}")
+    sway.swaymsg(f"[con_id={shown['id']}]", "fullscreen", "enable")
+
+    def back():
+        now = sway.window(title)
+        return (now is not None and not now["fullscreen"] and now["floating"]
+                and now["size"] == designed and now["place"] == shown["place"])
+    try:
+        sway.wait_for(back, "")
+    except Failure as failure:
+        if process.poll() is not None:
+            raise Failure(f"full screen on {title!r} ended the program with status "
+                          f"{process.returncode}") from failure
+        raise Failure(f"after full screen, {title!r} is {sway.window(title)}, not floating at "
+                      f"{designed} at {shown['place']}") from failure
+    print(f"  {title!r}: floats at {designed[0]} x {designed[1]}, known as {DESKTOP_ID!r}; "
+          "full screen leaves it so, where it was")
+
+
+def check_under_sway(sway, program, launcher):
+    sway.start_all(program, launcher)
+    check_sway_window(sway, MAIN_TITLE, sway.program)
+    sway.press(MAIN_TITLE, "About")
+    check_sway_window(sway, ABOUT_TITLE, sway.program)
+    check_sway_window(sway, MAIN_TITLE, sway.program)
+    sway.each_message_box(lambda title, process: check_sway_window(sway, title, process))
+    sway.press(MAIN_TITLE, "Exit")
+    check_exit_ends(sway.program, STEP_TIMEOUT)
+    print("sway: both windows and every box float at their designed sizes and refuse full screen")
 
 
 def check_under_window_manager(desktop, wm, program):
@@ -575,24 +753,27 @@ def check_under_window_manager(desktop, wm, program):
     print(f"{wm}: the windows stack, come back and keep their size")
 
 
-def drive(wm, program, folder):
+def drive(wm, program, launcher, folder):
     """The test itself, inside the session bus."""
     if wm == "weston":
         compositor = Compositor(folder)
-        return compositor.run_test(wm, lambda: check_under_weston(compositor, program))
+        return compositor.run_test(wm, lambda: check_under_weston(compositor, program, launcher))
+    if wm == "sway":
+        sway = Sway(folder)
+        return sway.run_test(wm, lambda: check_under_sway(sway, program, launcher))
     desktop = Desktop(folder)
     return desktop.run_test(wm, lambda: check_under_window_manager(desktop, wm, program))
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("xfwm4", "openbox", "icewm", "weston"):
+    if len(sys.argv) != 4 or sys.argv[1] not in ("xfwm4", "openbox", "icewm", "weston", "sway"):
         sys.exit(__doc__)
-    wm, program = sys.argv[1], sys.argv[2]
+    wm, program, launcher = sys.argv[1:]
     exit_on_sigterm()
     folder = test_folder()
     if folder:
-        return drive(wm, program, folder)
-    return run_in_private_session(__file__, [wm, program], f"calculator-{wm}-")
+        return drive(wm, program, launcher, folder)
+    return run_in_private_session(__file__, [wm, program, launcher], f"calculator-{wm}-")
 
 
 if __name__ == "__main__":

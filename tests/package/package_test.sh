@@ -16,6 +16,8 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source_dir/tools/private_xvfb.sh"
 app_id=example.mirefield.calculator
+# The menu entry's name: the name the desktop knows the program's windows by.
+desktop_id=larkspire-calculator
 program=larkspire-calculator
 caption='Quenmoor Calculator'
 
@@ -103,11 +105,11 @@ for file in "usr/bin/$program" "usr/libexec/$program/start.exe"; do
     [ -z "$search_path" ] && pass "/$file has no RUNPATH" || fail "/$file has $search_path"
 done
 [ ! -e "$root/usr/bin/start.exe" ] && pass "start.exe is not on PATH" || fail "start.exe is in /usr/bin"
-for file in "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
+for file in "usr/share/applications/$desktop_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
     "usr/share/icons/hicolor/32x32/apps/$app_id.png" "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
     [ -s "$root/$file" ] && pass "/$file" || fail "/$file is missing"
 done
-if desktop-file-validate "$root/usr/share/applications/$app_id.desktop"; then
+if desktop-file-validate "$root/usr/share/applications/$desktop_id.desktop"; then
     pass "desktop-file-validate"
 else
     fail "desktop-file-validate"
@@ -117,8 +119,13 @@ if appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml
 else
     fail "appstreamcli validate"
 fi
-grep -qx "Exec=/usr/bin/$program" "$root/usr/share/applications/$app_id.desktop" &&
+grep -qx "Exec=/usr/bin/$program" "$root/usr/share/applications/$desktop_id.desktop" &&
     pass "the packaged entry starts /usr/bin/$program" || fail "the packaged entry's Exec line"
+grep -qx "StartupWMClass=$desktop_id" "$root/usr/share/applications/$desktop_id.desktop" &&
+    pass "the entry's StartupWMClass is its own name" || fail "the entry's StartupWMClass"
+grep -q "<launchable type=\"desktop-id\">$desktop_id.desktop</launchable>" \
+    "$root/usr/share/metainfo/$app_id.metainfo.xml" &&
+    pass "the metainfo names the menu entry" || fail "the metainfo's launchable"
 
 # --- Debian's own checks ------------------------------------------------
 # lintian: no error and no warning (tags that do not apply to a package
@@ -189,6 +196,11 @@ wait_gone() {
 pid=$!
 if window=$(find_window) && [ -n "$window" ]; then
     pass "the unpacked program shows its window"
+    # The desktop finds the menu entry from the window by WM_CLASS, which
+    # the entry's StartupWMClass and its file's name name.
+    class=$(xprop -id "$window" WM_CLASS)
+    [ "$class" = "WM_CLASS(STRING) = \"$program\", \"$desktop_id\"" ] &&
+        pass "the window is known by the menu entry's name" || fail "the window is known as: $class"
     press_escape "$window" || fail "could not press Escape in the window"
     if wait_gone "$pid"; then
         status=0
@@ -214,7 +226,7 @@ remove_install() {
 # menu entry by the desktop's own launcher.
 made_above="$scratch/made above"
 prefix="$made_above/install prefix"
-entry="$prefix/share/applications/$app_id.desktop"
+entry="$prefix/share/applications/$desktop_id.desktop"
 if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
     pass "cmake --install into a prefix"
     echo "package test: $(grep '^Exec=' "$entry")"
