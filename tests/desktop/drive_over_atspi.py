@@ -11,8 +11,9 @@ headless compositor of its own and runs the program on it natively, with no
 X server anywhere.
 
 Each key is pressed through its AT-SPI action, found by its spoken name; after
-each one the readout is read back through its Text interface, and the
-text-changed events that tell a screen reader of a new readout are checked.
+each one the readout (the window's status bar) is read back through its
+Text interface and its name, and the events that tell a screen reader of a
+new readout are checked.
 The About box, its clock and a message box are read the same way, and the
 program is ended with its Exit key, which must end it cleanly. Then it is
 started again and ended by the About box's web page link, followed through
@@ -192,13 +193,16 @@ def reviewed(node):
 
 
 def check_readout(session, window):
-    readout = find(window, named("Display"))
-    check(readout is not None, "no object named 'Display' in the calculator window")
-    check(readout.get_role() == Atspi.Role.LABEL,
-          f"the readout's role is {readout.get_role_name()!r}, not a label")
-    check("readout" in readout.get_description().lower(),
-          f"the readout's description says nothing of a readout: {readout.get_description()!r}")
-    check(text_of(readout) == "0.", f"the readout starts as {text_of(readout)!r}")
+    # The window is a frame, and its status bar is the readout, named with
+    # what it shows and described as the display.
+    check(window.get_role() == Atspi.Role.FRAME,
+          f"the calculator window's role is {window.get_role_name()!r}, not a frame")
+    readout = find(window, lambda node: node.get_role() == Atspi.Role.STATUS_BAR)
+    check(readout is not None, "no status bar in the calculator window")
+    check(readout.get_description() == "Display",
+          f"the readout is described as {readout.get_description()!r}, not 'Display'")
+    check(text_of(readout) == "0." and readout.get_name() == "0.",
+          f"the readout starts as {text_of(readout)!r}, named {readout.get_name()!r}")
 
     keys = {}
     for name in SPOKEN_KEYS:
@@ -213,14 +217,20 @@ def check_readout(session, window):
         session.wait_for(lambda: text_of(readout) == expected,
                          f"the readout {expected!r} after {name}")
         if expected != shown:
-            # The event a screen reader speaks: the new readout inserted.
+            # The events of a new readout: the old text deleted, the new one
+            # inserted, and the readout renamed with it.
+            # (Qt 6.4's bridge sends an object as the event's data, in place
+            # of the name: the readout's name is read from it.)
             session.wait_for(
-                lambda: ("object:text-changed:insert", "Display", expected)
-                in session.events[first_event:],
-                f"a text-changed event with {expected!r} after {name}")
-            check(("object:text-changed:delete", "Display", shown)
-                  in session.events[first_event:],
-                  f"no text-changed event removing {shown!r} after {name}")
+                lambda: ("object:property-change:accessible-name", expected)
+                in [(kind, renamed) for kind, renamed, _ in session.events[first_event:]],
+                f"the readout renamed {expected!r} after {name}")
+            kinds = [(kind, data) for kind, _, data in session.events[first_event:]]
+            check(("object:text-changed:insert", expected) in kinds
+                  and ("object:text-changed:delete", shown) in kinds,
+                  f"no text-changed events from {shown!r} to {expected!r} after {name}")
+            check(readout.get_name() == expected,
+                  f"the readout is named {readout.get_name()!r}, not {expected!r}")
         # A review of the window finds the readout once, with its text.
         found = reviewed(window).count(expected)
         check(found == 1, f"a review of the window finds the readout {expected!r} {found} times")

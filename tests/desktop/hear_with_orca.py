@@ -13,15 +13,20 @@ a braille display would show as "BRAILLE LINE:  '...'". Then it runs the
 program and uses it as a blind user would, from the keyboard: Tab to a key
 (waiting each time until Orca has named the key), Space to press it.
 
-It requires Orca to speak the readout after each key of 7 + 5 =, once per
-key, as "7.", "7.", "5." and "12" (a role word before the number is
-allowed, nothing else), and to show it as it reads on the braille line;
-the same for C, the sign and the point of a negative entry, CE and C
-again; that the message box of 5 / 0 = is spoken and brailled with its
-text, and the readout again once the box is closed; that Orca's list of
-notifications holds the readouts; and that Orca's flat review of the
-calculator window reads the readout once. Each utterance and braille line
-of these steps is printed, and what the flat review reads of the window
+It requires Orca to say the readout after each key of 7 + 5 =, once per
+key and with nothing but the key's echo before it, word for word as the
+Orca of this release says it ("7.", "7.", "5.", "12." with Orca 43; "12"
+with Orca 48), and to show it as it reads on the braille line; the same for
+C, the sign and the point of a negative entry, CE and C again; that the
+message box of 5 / 0 = is spoken and brailled with its text, and the readout
+again once the box is closed; that Orca 43's list of notifications holds the
+readouts and Orca 48's none; that the readout is heard on demand, through
+Orca's command for the window's status bar (Orca+KP_Enter twice) and Where
+Am I on it in flat review (Orca+KP_Begin); and that Orca's flat review of
+the calculator window reads the readout once, and its review of the About
+box the disclaimer's shown lines in order, and nothing of the lines out
+of its view. Each utterance and braille
+line of these steps is printed, and what the flat review reads of the window
 and of the About box.
 """
 
@@ -44,22 +49,70 @@ START_TIMEOUT = 90.0
 STEP_TIMEOUT = 30.0
 # How long a run waits for another run, or another Orca, to end.
 OTHER_ORCA_TIMEOUT = 150.0
-# The designed focus order, as Orca names the controls; Tab goes the shorter
-# way round to the next key (Orca's naming of each control on the way is
-# checked against it).
+# The designed focus order; Tab goes the shorter way round to the next key
+# (Orca's naming of each control on the way is checked against it).
 FOCUS_ORDER = [
-    "Zero push button.", "One push button.", "Two push button.", "Three push button.",
-    "Four push button.", "Five push button.", "Six push button.", "Seven push button.",
-    "Eight push button.", "Nine push button.", "Clear push button.", "Clear entry push button.",
-    "Add push button.", "Subtract push button.", "Multiply push button.", "Divide push button.",
-    "Equals push button.", "Percent push button.", "Decimal point push button.",
-    "About push button.", "Exit push button.", "Partner logo image.",
+    "Zero", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Clear",
+    "Clear entry", "Add", "Subtract", "Multiply", "Divide", "Equals", "Percent", "Decimal point",
+    "About", "Exit", "Partner logo",
 ]
+
+
+def orca_release():
+    """Orca's major version: 43 on Debian 12, 48 on Debian 13."""
+    version = subprocess.run(["orca", "--version"], capture_output=True, text=True, timeout=60,
+                             check=True).stdout
+    return int(re.search(r"(\d+)\.\d+", version).group(1))
+
+
+# What each release's Orca says differently, word for word: Orca 43
+# (Debian 12, Qt 6.4, AT-SPI 2.46) and Orca 48 (Debian 13, Qt 6.8, AT-SPI
+# 2.56). AT-SPI 2.56 names a push button "button"; Orca 48 echoes a key
+# without a trailing blank and ends no utterance with a full stop of its own;
+# Orca 43 keeps each readout in its list of notifications, Orca 48 keeps
+# none (it hears them as announcements). On demand, the status bar (the
+# readout) is said by its name and role, then its description ("Display");
+# Orca 48 says its text too, before the description, and echoes Insert.
+RELEASES = {
+    43: {"button": " push button.", "image": " image.", "echo": "{} ", "full stop": True,
+         "listed": True,
+         "status bar": lambda readout: [WINDOW_TITLE, f"{readout} statusbar.", "Display.",
+                                        "Default button is Exit"],
+         "where am i": lambda readout: [f"{readout} statusbar.", "Display."]},
+    48: {"button": " button.", "image": " image", "echo": "{}", "full stop": False,
+         "listed": False,
+         "status bar": lambda readout: ["insert", WINDOW_TITLE, "insert", f"{readout} status bar.",
+                                        f"{readout} Display."],
+         "where am i": lambda readout: ["insert", f"{readout} status bar.", f"{readout} Display."]},
+}
+NO_NOTIFICATIONS = "No notification messages"
+
+
+def focus_utterance(release, name):
+    return name + RELEASES[release]["image" if name == "Partner logo" else "button"]
+
+
+def echo(release, key):
+    return RELEASES[release]["echo"].format(key)
+
+
+def spoken(release, readout):
+    """The readout as Orca speaks it: Orca 43 ends an utterance with a full
+    stop of its own unless it ends with one ("12" is said "12.")."""
+    if RELEASES[release]["full stop"] and not readout.endswith("."):
+        return readout + "."
+    return readout
+
 
 # What Orca says for a key it echoes, rather than for what the key did.
 KEY_ECHOES = {"tab", "space", "left shift", "shift"}
 
 WINDOW_TITLE = "Quenmoor Calculator"
+# The lines of the disclaimer that its box shows, as Orca's flat review reads
+# them.
+DISCLAIMER_SHOWN = ['This program is being offered "as-is" with no warranty. ',
+                    "Mirefield Software cannot be held responsible for ",
+                    "any damage this program may cause. This is not a"]
 DIVIDE_BY_ZERO_TEXT = "Can't divide by zero"
 
 
@@ -70,8 +123,9 @@ class OrcaLog:
     terminal: the log goes to a pseudo-terminal in raw mode, whose other end
     is read here line by line (and copied to a file for a failed run)."""
 
-    # An utterance, with its voice (None for the review's lines).
-    UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\}|None)?\s*$")
+    # An utterance, with its voice (None for the review's lines, a list of
+    # voices for some of Orca's own messages).
+    UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\}|\[.*\]|None)?\s*$")
     # What the braille display shows, written with or without a display.
     BRAILLE = re.compile(r"BRAILLE LINE:  '(.*)'\s*$")
     # How many lines Orca's flat review found in the window it reviews.
@@ -216,6 +270,8 @@ def write_orca_settings(folder):
     keybindings = {
         "repeatLastNotificationMessageHandler": [["F12", "0", "0", "1"]],
         "repeatPreviousNotificationMessageHandler": [["F11", "0", "0", "1"]],
+        "present_last_notification": [["F12", "0", "0", "1"]],
+        "present_previous_notification": [["F11", "0", "0", "1"]],
     }
     os.makedirs(folder, exist_ok=True)
     settings = {
@@ -243,6 +299,7 @@ class Desktop:
         self.window = None
         # Where the focus is, as an index of FOCUS_ORDER.
         self.focus = 0
+        self.release = orca_release()
 
     def processes(self):
         return self.children.started
@@ -280,7 +337,7 @@ class Desktop:
         ).stdout.split()[0]
         self.focus_window()
         # The focus starts on the first key of the focus order.
-        wait_for(lambda: "Zero push button." in self.log.said(first),
+        wait_for(lambda: focus_utterance(self.release, "Zero") in self.log.said(first),
                  "Orca to name the key that has the focus", START_TIMEOUT, self.processes())
 
     def focus_window(self):
@@ -295,9 +352,11 @@ class Desktop:
         if self.log is not None:
             self.log.close()
 
-    def key(self, name):
-        subprocess.run(["xdotool", "key", "--clearmodifiers", name], env=self.env,
-                       timeout=STEP_TIMEOUT, check=True)
+    def key(self, *names):
+        """Presses the keys one after the other (twice the same key counts as
+        a double press, within Orca's double-click time)."""
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "150", *names],
+                       env=self.env, timeout=STEP_TIMEOUT, check=True)
 
     def wait_said(self, start, probe, what):
         return wait_for(lambda: probe(self.log.said(start)), what, STEP_TIMEOUT, self.processes())
@@ -305,7 +364,7 @@ class Desktop:
     def tab_to(self, name):
         """Tab (or Shift+Tab, the shorter way) until Orca names the key; every
         control on the way must be the next of the designed focus order."""
-        wanted = FOCUS_ORDER.index(f"{name} push button.")
+        wanted = FOCUS_ORDER.index(name)
         while self.focus != wanted:
             forward = (wanted - self.focus) % len(FOCUS_ORDER) <= len(FOCUS_ORDER) // 2
             expected = (self.focus + (1 if forward else -1)) % len(FOCUS_ORDER)
@@ -314,9 +373,9 @@ class Desktop:
             named = self.wait_said(
                 start, lambda said: [s for s in said if s.strip() not in KEY_ECHOES],
                 f"Orca to name the control after {'Tab' if forward else 'Shift+Tab'}")[0]
-            check(named == FOCUS_ORDER[expected],
-                  f"after {FOCUS_ORDER[self.focus]!r}, Orca named {named!r}, "
-                  f"not {FOCUS_ORDER[expected]!r}")
+            wanted_name = focus_utterance(self.release, FOCUS_ORDER[expected])
+            check(named == wanted_name,
+                  f"after {FOCUS_ORDER[self.focus]!r}, Orca named {named!r}, not {wanted_name!r}")
             self.focus = expected
 
     def review(self):
@@ -344,18 +403,11 @@ class Desktop:
         start = self.log.count()
         braille_start = self.log.braille_count()
         self.key("space")
-        self.wait_said(start, lambda said: any(speaks_readout(s, readout) for s in said),
+        self.wait_said(start, lambda said: spoken(self.release, readout) in said,
                        f"Orca to speak the readout {readout!r}")
         self.wait_brailled(braille_start, lambda lines: readout in lines,
                            f"Orca's braille line to show the readout {readout!r}")
         return start, braille_start
-
-
-def speaks_readout(utterance, readout):
-    """The utterance is the readout as shown, with at most a role word before
-    it (and the full stop Orca ends an utterance with)."""
-    pattern = r"(?:[A-Za-z]+ )?" + re.escape(readout) + r"\.?"
-    return re.fullmatch(pattern, utterance.strip()) is not None
 
 
 def hear_keys(desktop):
@@ -378,15 +430,17 @@ def hear_keys(desktop):
     for index, (name, readout, (start, braille_start)) in enumerate(marks):
         end = marks[index + 1][2][0] if index + 1 < len(marks) else desktop.log.count()
         said = desktop.log.said(start)[:end - start]
-        # What follows the Space: its echo, the readout, then the focus
-        # utterances of the Tabs to the next key.
-        numbers = [s for s in said if speaks_readout(s, readout)]
-        check(len(numbers) == 1, f"after {name}, Orca spoke the readout {len(numbers)} times: {said}")
+        # What follows the Space: its echo and the readout, nothing between
+        # them and the readout once; then the Tabs to the next key.
+        number = spoken(desktop.release, readout)
+        check(said.count(number) == 1 and said[:said.index(number) + 1] ==
+              [echo(desktop.release, "space"), number],
+              f"after {name}, Orca did not say just the readout {number!r} once: {said}")
         # The braille line shows the readout as it reads (press() waited
         # for it), before the Tabs to the next key.
         brailled = desktop.log.brailled(braille_start)
         shown = brailled[:brailled.index(readout) + 1]
-        print(f"  {name:13} Space -> Orca: {said[:said.index(numbers[0]) + 1]}, braille: {shown}")
+        print(f"  {name:13} Space -> Orca: {said[:said.index(number) + 1]}, braille: {shown}")
 
 
 def hear_division_by_zero(desktop):
@@ -399,7 +453,7 @@ def hear_division_by_zero(desktop):
     start = desktop.log.count()
     braille_start = desktop.log.braille_count()
     desktop.key("space")
-    said = desktop.wait_said(start, lambda said: any("OK push button" in s for s in said) and said,
+    said = desktop.wait_said(start, lambda said: any(s.startswith("OK ") for s in said) and said,
                              "Orca to read the message box up to its OK button")
     check(any(DIVIDE_BY_ZERO_TEXT.lower() in s.lower() for s in said),
           f"Orca did not read the message box's text: {said}")
@@ -411,31 +465,92 @@ def hear_division_by_zero(desktop):
     start = desktop.log.count()
     braille_start = desktop.log.braille_count()
     desktop.key("space")
-    said = desktop.wait_said(start, lambda said: any(speaks_readout(s, "5.") for s in said) and said,
+    said = desktop.wait_said(start, lambda said: spoken(desktop.release, "5.") in said and said,
                              "Orca to speak the readout once the box has closed")
     desktop.wait_brailled(braille_start, lambda lines: "5." in lines,
                           "Orca's braille line to show the readout once the box has closed")
     # The calculator takes the keyboard back by itself (there is no window
     # manager to give it back), and Orca names the key that has the focus.
-    said = desktop.wait_said(start, lambda said: "Equals push button." in said and said,
+    said = desktop.wait_said(start, lambda said: focus_utterance(desktop.release, "Equals") in said and said,
                              "Orca to name the key that has the focus again")
     print(f"  {'OK':13} Space -> Orca: {said}, braille: {desktop.log.brailled(braille_start)}")
 
 
 def hear_notification_list(desktop):
-    """Orca's list of notifications holds the readouts: after 5 / 0 = and
-    OK, the last is the readout after OK, the one before it the readout
-    after 0."""
+    """Orca's list of notifications: Orca 43 keeps the readouts there (after
+    5 / 0 = and OK, the last is the readout after OK, the one before it the
+    readout after 0); Orca 48 keeps none of them."""
+    listed = RELEASES[desktop.release]["listed"]
     for key, readout in (("F12", "5."), ("F11", "0.")):
         start = desktop.log.count()
         braille_start = desktop.log.braille_count()
         desktop.key(key)
-        said = desktop.wait_said(
-            start, lambda said: any(speaks_readout(s, readout) for s in said) and said,
-            f"Orca to speak the notification {readout!r} after {key}")
-        brailled = desktop.wait_brailled(braille_start, lambda lines: readout in lines and lines,
-                                         f"Orca to braille the notification {readout!r} after {key}")
+        answer = spoken(desktop.release, readout) if listed else NO_NOTIFICATIONS
+        said = desktop.wait_said(start, lambda said: answer in said and said,
+                                 f"Orca to answer {answer!r} to {key}")
+        check(said == [echo(desktop.release, key), answer],
+              f"Orca said {said} for {key}, not just {answer!r}")
+        brailled = desktop.wait_brailled(braille_start, lambda lines: answer in lines and lines,
+                                         f"Orca to braille {answer!r} after {key}")
         print(f"  {key:13} -> Orca: {said}, braille: {brailled}")
+        if not listed:
+            return
+
+
+def hear_on_demand(desktop, readout):
+    """The readout heard again without changing it, the focus on a key:
+    Orca's command that presents the window's status bar (Orca+KP_Enter
+    twice: the first press says the window's title), and Where Am I on the
+    readout in flat review (Orca+KP_Begin on the readout's line, the second
+    from the top). Both say the readout as shown, then what it is."""
+    release = RELEASES[desktop.release]
+    answer = release["status bar"](readout)
+    start = desktop.log.count()
+    braille_start = desktop.log.braille_count()
+    desktop.key("Insert+KP_Enter", "Insert+KP_Enter")
+    said = desktop.wait_said(start, lambda said: answer[-1] in said and said,
+                             "Orca to present the status bar")
+    check(said == answer, f"Orca presented the status bar as {said}, not {answer}")
+    brailled = desktop.wait_brailled(
+        braille_start, lambda lines: [line for line in lines if readout in line.split()],
+        "Orca to braille the status bar")
+    print(f"  Orca+KP_Enter twice -> Orca: {said}, braille: {brailled[-1:]}")
+
+    # Into flat review, to its top line, down to the readout's line, and
+    # Where Am I there; then out of flat review.
+    answer = release["where am i"](readout)
+    steps = [("KP_Subtract", None), ("Insert+KP_Home", "Partner logo"), ("KP_Page_Up", readout),
+             ("Insert+KP_Begin", answer[-1]), ("KP_Subtract", None)]
+    for key, last in steps:
+        start = desktop.log.count()
+        braille_start = desktop.log.braille_count()
+        desktop.key(key)
+        said = desktop.wait_said(start, lambda said: (last is None or last in said) and said,
+                                 f"Orca to answer {key} in flat review")
+        if key == "Insert+KP_Begin":
+            check(said == answer, f"Where Am I on the readout said {said}, not {answer}")
+            print(f"  {key:13} -> Orca: {said}, braille: {desktop.log.brailled(braille_start)}")
+
+
+def hear_mouse(desktop):
+    """Keys clicked with the mouse: the key named as it takes the focus, the
+    readout spoken after it, and shown on the braille line. Each place is the key's centre in
+    the window, in pixels at 96 dots per inch."""
+    for name, (x, y), readout in (("Clear", (152, 56), "0."), ("Seven", (24, 56), "7.")):
+        start = desktop.log.count()
+        braille_start = desktop.log.braille_count()
+        subprocess.run(["xdotool", "mousemove", "--window", desktop.window, str(x), str(y),
+                        "click", "1"], env=desktop.env, timeout=STEP_TIMEOUT, check=True)
+        number = spoken(desktop.release, readout)
+        said = desktop.wait_said(start, lambda said: number in said and said,
+                                 f"Orca to speak the readout {readout!r} after a click on {name}")
+        desktop.wait_brailled(braille_start, lambda lines: readout in lines,
+                              f"Orca's braille line to show {readout!r} after a click on {name}")
+        # The key takes the focus and is named, then the readout is said.
+        wanted = [focus_utterance(desktop.release, name), number]
+        check(said == wanted, f"after a click on {name}, Orca said {said}, not {wanted}")
+        print(f"  click {name:7} -> Orca: {said}, braille: {desktop.log.brailled(braille_start)}")
+    desktop.focus = FOCUS_ORDER.index("Seven")
 
 
 def hear_flat_review(desktop, readout):
@@ -451,7 +566,16 @@ def hear_flat_review(desktop, readout):
     said = desktop.wait_said(start, lambda said: any("About" in s for s in said) and said,
                              "Orca to name the About box")
     print(f"  Alt+A         -> Orca: {said}")
-    print(f"  flat review of the About box: {desktop.review()}")
+    lines = desktop.review()
+    print(f"  flat review of the About box: {lines}")
+    # The disclaimer's lines that the box shows, each whole, in order, after
+    # the box's scroll bar and before the line under the box; nothing of the
+    # lines out of the box's view.
+    start = lines.index("scroll bar 0 percent.") + 1
+    shown = lines[start:start + len(DISCLAIMER_SHOWN) + 1]
+    check(shown == DISCLAIMER_SHOWN + ["separator"] and
+          not any("webmasters" in line or "Rovurara" in line for line in lines),
+          f"Orca's flat review read the disclaimer as {lines[start:]}")
 
 
 def run_inside_bus(program, folder):
@@ -461,10 +585,13 @@ def run_inside_bus(program, folder):
         hear_keys(desktop)
         hear_division_by_zero(desktop)
         hear_notification_list(desktop)
-        hear_flat_review(desktop, "5.")
+        hear_on_demand(desktop, "5.")
+        hear_mouse(desktop)
+        hear_flat_review(desktop, "7.")
         check(desktop.log.spoken_by_server > 0, "Orca never handed speech to speech-dispatcher")
-        print("Orca spoke and brailled every readout, once for each key, and the message box of "
-              "5 / 0 =; its notifications hold the readouts; its flat review finds the readout once")
+        print(f"Orca {desktop.release} spoke and brailled every readout, once for each key, and the "
+              "message box of 5 / 0 =; it gave the readout on demand; its flat review finds the "
+              "readout once")
         return 0
     except (Failure, subprocess.SubprocessError) as failure:
         print(f"FAILED: {failure}", file=sys.stderr)

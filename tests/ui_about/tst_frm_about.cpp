@@ -193,7 +193,7 @@ void tst_frm_about::controlGeometry_data() {
     };
     row("lblMain", "QLabel", "Larkspire Calculator", "", QRect(8, 16, 297, 33));
     row("lblNotes", "ui::ClickLabel", "Larkspire Calculator Version 1.6", "", QRect(8, 64, 297, 17));
-    row("Text1", "QPlainTextEdit", "", "", QRect(8, 96, 297, 41));
+    row("Text1", "ui::TextBox", "", "", QRect(8, 96, 297, 41));
     row("lblidSoftwareLink", "ui::ClickLabel", "Click here to launch browser to our web page!", "",
         QRect(40, 152, 235, 17));
     row("lblClock", "QLabel", "", "", QRect(9, 186, 297, 17));

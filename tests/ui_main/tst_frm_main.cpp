@@ -245,10 +245,16 @@ void FrmMainTest::readoutLook() {
 void FrmMainTest::accessibility() {
     QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
     QVERIFY(readout != nullptr);
-    QCOMPARE(readout->text(QAccessible::Name), QStringLiteral("Display"));
-    QCOMPARE(readout->role(), QAccessible::StaticText);
-    QVERIFY(readout->text(QAccessible::Description).contains(QStringLiteral("readout")));
+    // The readout is the window's status bar, named with what it shows, so
+    // that a screen reader's commands for the status bar say the number.
+    QCOMPARE(readout->role(), QAccessible::StatusBar);
+    QCOMPARE(readout->text(QAccessible::Name), QStringLiteral("0."));
+    QCOMPARE(readout->text(QAccessible::Description), QStringLiteral("Display"));
     QCOMPARE(readout->text(QAccessible::Value), QStringLiteral("0."));
+    QAccessibleInterface* window = readout->parent();
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quenmoor Calculator"));
     QAccessibleTextInterface* text = readout->textInterface();
     QVERIFY(text != nullptr);
     QCOMPARE(text->text(0, -1), QStringLiteral("0."));
@@ -258,6 +264,7 @@ void FrmMainTest::accessibility() {
     // tests/desktop).
     Click(QStringLiteral("1 2 + 3"));
     QCOMPARE(readout->text(QAccessible::Value), QStringLiteral("3."));
+    QCOMPARE(readout->text(QAccessible::Name), QStringLiteral("3."));
     QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("3."));
 
     // The characters lie left to right inside the readout, on screen.
@@ -299,15 +306,21 @@ void FrmMainTest::accessibility() {
     QCOMPARE(host->text(QAccessible::Name), QString::fromUtf8(build::PartnerHostText));
 }
 
-// The spoken form of the readout: a notification, the readout's one child,
-// where the readout is painted, which holds a label named with every readout
-// a key leaves, while the focus stays on the key. The notification itself is
-// never showing, so that what a review finds at the readout is the readout
-// alone. (That a screen reader speaks and brailles it as each key is pressed
-// is heard in tests/desktop: offscreen, Qt sends no events.)
+// The spoken form of the readout before Qt 6.8: a notification, the readout's
+// one child, where the readout is painted, which holds a label named with
+// every readout a key leaves, while the focus stays on the key. The
+// notification itself is never showing, so that what a review finds at the
+// readout is the readout alone. Qt 6.8 announces the readout with an event of
+// its own, and the readout has no child. (That a screen reader speaks and
+// brailles it as each key is pressed is heard in tests/desktop: offscreen,
+// Qt sends no events.)
 void FrmMainTest::everyKeyHasTheReadoutSpoken() {
     QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(Readout());
     QVERIFY(readout != nullptr);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(readout->childCount(), 0);
+    QCOMPARE(readout->child(0), nullptr);
+#else
     QCOMPARE(readout->childCount(), 1);
     QAccessibleInterface* notification = readout->child(0);
     QVERIFY(notification != nullptr);
@@ -354,6 +367,7 @@ void FrmMainTest::everyKeyHasTheReadoutSpoken() {
     window_->hide();
     QVERIFY(text->state().invisible);
     QVERIFY(notification->state().invisible);
+#endif
 }
 
 void FrmMainTest::tabOrderCycle() {

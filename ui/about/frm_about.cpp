@@ -7,6 +7,7 @@
 #include "ui/about/disclaimer.h"
 #include "ui/about/launcher_path.h"
 #include "ui/about/link_settings.h"
+#include "ui/about/text_box.h"
 #include "ui/accessible_factory.h"
 #include "ui/form.h"
 #include "ui/icon.h"
@@ -88,7 +89,7 @@ template <QAccessible::Role Role> QWidget* MakeClickLabel(const Control& control
 }
 
 QWidget* MakeTextBox(const Control& control, QWidget& window) {
-    return new QPlainTextEdit(ToQString(control.caption), &window);
+    return new ui::TextBox(ToQString(control.caption), &window);
 }
 
 namespace Kind {

@@ -2,6 +2,7 @@
 
 #include "engine/key_tables.h"
 #include "ui/about/frm_about.h"
+#include "ui/accessible_factory.h"
 #include "ui/form.h"
 #include "ui/icon.h"
 #include "ui/main/partner_host.h"
@@ -10,6 +11,7 @@
 #include "ui/twips.h"
 #include "ui/window_states.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -31,6 +33,14 @@ using ui::Control;
 using ui::FontSpec;
 using ui::Role;
 using ui::ToQString;
+
+// Screen readers take the calculator window for an application window
+// (AT-SPI's frame; a plain top-level widget is a filler), in which they find
+// its status bar, the readout.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+};
 
 // The window as designed: caption and client area in twips.
 constexpr std::string_view Caption = "Quenmoor Calculator";
@@ -130,6 +140,7 @@ std::string UserDecimalSeparator() { return QLocale().decimalPoint().toStdString
 frmMain::frmMain()
     : calculator_(UserDecimalSeparator(),
                   [this](std::string_view text, std::string_view title) { ShowWarning(text, title); }) {
+    ui::InstallAccessible<frmMain, WindowAccessible>();
     setAttribute(Qt::WA_DeleteOnClose);
     // Laid out as designed on every desktop: the controls have fixed places
     // and English captions, and a right-to-left desktop mirrors neither.

@@ -1,13 +1,13 @@
 #include "ui/main/readout_label.h"
 
 #include "ui/accessible_factory.h"
+#include "ui/main/readout_announcement.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -64,128 +64,35 @@ QString ToolTipText(const QString& text) {
     return text.left(headEnd) + QChar(0x2026) + Tail(text, ReadoutLabel::ToolTipEnd);
 }
 
-// The readout as its announcement carries it: a label named with the readout
-// text, lying where the readout is painted. Screen readers braille, list and
-// speak the text of the labels inside a notification.
-class ReadoutAnnouncementText : public QAccessibleInterface {
-public:
-    // The announcement owns its label: the label never outlives it.
-    ReadoutAnnouncementText(ReadoutLabel* label, QAccessibleInterface* announcement)
-        : label_(label), announcement_(announcement) {}
-
-    bool isValid() const override { return !label_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return announcement_->window(); }
-    QAccessibleInterface* parent() const override { return announcement_; }
-    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
-    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? label_->text() : QString();
-    }
-    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
-    QRect rect() const override { return announcement_->rect(); }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        state.readOnly = true;
-        state.invisible = !isValid() || !label_->isVisible();
-        return state;
-    }
-
-private:
-    QPointer<ReadoutLabel> label_;
-    QAccessibleInterface* announcement_;
-};
-
-// The spoken form of the readout: a notification that comes into view each
-// time a key leaves a readout. Screen readers speak the text changes of the
-// focused control only, and the focus stays on the keys; a notification that
-// comes into view is spoken wherever the focus is (Orca says its role and
-// then its label: "notification.", "12."), and its label is what a braille display shows and
-// what the screen reader's list of notifications keeps. It is the readout's
-// one child, lies where the readout is painted and has no object of its own.
-//
-// It has no name of its own (the readout would be spoken twice), and it is
-// never showing: what the screen shows is the readout itself, so that a
-// screen reader's review, which reads what is showing, finds the readout
-// once. Its coming into view is the event alone.
-class ReadoutAnnouncement : public QAccessibleInterface {
-public:
-    explicit ReadoutAnnouncement(ReadoutLabel* label)
-        : label_(label),
-          text_(QAccessible::registerAccessibleInterface(new ReadoutAnnouncementText(label, this))) {}
-    ~ReadoutAnnouncement() override { QAccessible::deleteAccessibleInterface(text_); }
-    ReadoutAnnouncement(const ReadoutAnnouncement&) = delete;
-    ReadoutAnnouncement& operator=(const ReadoutAnnouncement&) = delete;
-    ReadoutAnnouncement(ReadoutAnnouncement&&) = delete;
-    ReadoutAnnouncement& operator=(ReadoutAnnouncement&&) = delete;
-
-    bool isValid() const override { return !label_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        QAccessibleInterface* readout = parent();
-        return readout != nullptr ? readout->window() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(label_.data());
-    }
-    // The label with the readout text is its one child.
-    QAccessibleInterface* child(int index) const override {
-        return index == 0 ? QAccessible::accessibleInterface(text_) : nullptr;
-    }
-    int childCount() const override { return 1; }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return child != nullptr && child == QAccessible::accessibleInterface(text_) ? 0 : -1;
-    }
-    // Nothing of it is at any point of the screen: the readout is.
-    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-    QString text(QAccessible::Text /*t*/) const override { return {}; }
-    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
-    QRect rect() const override {
-        if (!isValid()) {
-            return {};
-        }
-        const QRect area = label_->TextArea();
-        return {label_->mapToGlobal(area.topLeft()), area.size()};
-    }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        state.readOnly = true;
-        state.invisible = true;
-        return state;
-    }
-
-private:
-    QPointer<ReadoutLabel> label_;
-    QAccessible::Id text_;
-};
-
-// What screen readers learn of the readout: a label with its spoken name
-// ("Display"), a description of what it shows, and its text through the
-// Text interface (on the Linux bridge the Value of a label is never
-// published, so the text is the one way a screen reader hears the readout).
-// The label cannot be edited or selected and has no caret.
+// What screen readers learn of the readout: the window's status bar, which
+// screen readers present on demand (Orca+KP_Enter twice, or Where Am I in
+// review), named with the readout itself so that they say the number as it
+// is shown; a description of what it shows; and its text through the Text
+// interface (on the Linux bridge the Value of a label is never published).
+// It cannot be edited or selected and has no caret.
 class ReadoutAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ReadoutAccessible(ReadoutLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText),
-          announcement_(QAccessible::registerAccessibleInterface(new ReadoutAnnouncement(label))) {}
-    ~ReadoutAccessible() override { QAccessible::deleteAccessibleInterface(announcement_); }
+        : QAccessibleWidget(label, QAccessible::StatusBar),
+          announcement_(RegisterReadoutAnnouncement(label)) {}
+    ~ReadoutAccessible() override {
+        if (announcement_ != 0) {
+            QAccessible::deleteAccessibleInterface(announcement_);
+        }
+    }
     ReadoutAccessible(const ReadoutAccessible&) = delete;
     ReadoutAccessible& operator=(const ReadoutAccessible&) = delete;
     ReadoutAccessible(ReadoutAccessible&&) = delete;
     ReadoutAccessible& operator=(ReadoutAccessible&&) = delete;
 
-    // The announcement of the readout is its one child.
-    int childCount() const override { return 1; }
+    // The announcement's notification, where it has one, is its one child.
+    int childCount() const override { return announcement_ != 0 ? 1 : 0; }
     QAccessibleInterface* child(int index) const override {
-        return index == 0 ? QAccessible::accessibleInterface(announcement_) : nullptr;
+        return index == 0 && announcement_ != 0 ? QAccessible::accessibleInterface(announcement_)
+                                                : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child != nullptr && child == QAccessible::accessibleInterface(announcement_) ? 0 : -1;
+        return child != nullptr && child == this->child(0) ? 0 : -1;
     }
     // The announcement is never showing: at every point of the readout is
     // the readout itself.
@@ -201,13 +108,12 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Value:
-            return Readout();
         case QAccessible::Name:
-            return Label()->accessibleName().isEmpty() ? Readout() : Label()->accessibleName();
+            return Readout();
+        // The control's spoken name ("Display") says what the readout is.
         case QAccessible::Description:
-            return Label()->accessibleDescription().isEmpty()
-                       ? QStringLiteral("Calculator readout: the number being entered or the result")
-                       : Label()->accessibleDescription();
+            return Label()->accessibleDescription().isEmpty() ? Label()->accessibleName()
+                                                              : Label()->accessibleDescription();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -299,26 +205,14 @@ private:
     }
 };
 
-// Tells screen readers that the readout's text went from previous to the
-// label's text: the Linux bridge sends it as object:text-changed (the old
-// text deleted, the new one inserted).
-void SendTextChange(ReadoutLabel* label, const QString& previous) {
-    QAccessibleTextUpdateEvent event(label, 0, previous, label->text());
-    QAccessible::updateAccessibility(&event);
-}
-
-// Has the readout spoken: its announcement leaves view and comes back into
-// it, which the Linux bridge sends as object:state-changed:showing.
-void Speak(ReadoutLabel* label) {
-    QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(label);
-    QAccessibleInterface* announcement = readout != nullptr ? readout->child(0) : nullptr;
-    if (announcement == nullptr) {
-        return;
-    }
-    QAccessibleEvent hidden(announcement, QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&hidden);
-    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+// Tells screen readers that the readout went from previous to the label's
+// text: the Linux bridge sends object:text-changed (the old text deleted, the
+// new one inserted) and the new name.
+void SendChange(ReadoutLabel* label, const QString& previous) {
+    QAccessibleTextUpdateEvent text(label, 0, previous, label->text());
+    QAccessible::updateAccessibility(&text);
+    QAccessibleEvent name(label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
 }
 
 } // namespace
@@ -342,12 +236,12 @@ void ReadoutLabel::SetReadout(const QString& text) {
         return;
     }
     if (text != previous) {
-        SendTextChange(this, previous);
+        SendChange(this, previous);
     }
     // Every readout a key leaves is spoken, a repeated one too ("7 + 7":
     // the second 7 is heard), once the readout is on screen.
     if (isVisible()) {
-        Speak(this);
+        AnnounceReadout(this);
     }
 }
 

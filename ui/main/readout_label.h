@@ -11,9 +11,10 @@
 // lay out only a bounded part of the text (the right end that can be seen,
 // the tooltip's start and end), never the whole of it.
 //
-// Screen readers know the readout by its name, its description and its
-// text, and speak and braille each readout a key leaves while the focus
-// stays on the key.
+// To screen readers the readout is the window's status bar, named with the
+// readout, described by the control's spoken name ("Display"), its text the
+// readout; each readout a key leaves is announced (readout_announcement.h),
+// spoken and brailled while the focus stays on the key.
 
 #include <QLabel>
 #include <QRect>
