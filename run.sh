@@ -7,4 +7,4 @@ bash cmake/deps.sh run
 
 cmake --preset release
 cmake --build --preset release --parallel "$(nproc)"
-exec build/release/app/larkspire-calculator "$@"
+exec build/release/bin/larkspire-calculator "$@"

@@ -17,14 +17,30 @@
 // handled by Qt as before. Qt's messages while it connects (which
 // platforms it tried, and why each failed) are kept back until the
 // application is made, and then passed on in their order; when no platform
-// could start, the one line takes their place.
+// could start, the one line takes their place, naming QT_QPA_PLATFORM's
+// platform when it is set.
+//
+// Qt can also wait for ever, showing nothing, without ending: on a display
+// that takes the connection and never answers, or at a process limit that
+// leaves no room for its threads. So StartApplication also sets a bound
+// (an alarm, whatever signal mask and handler the program inherited): when
+// the window has not been painted within it, the program ends with exit
+// status 1 and one line on standard error that says so. LiftBoundWhenPainted
+// lifts it once the window has been painted.
+//
+// Before Qt starts, StartApplication also makes sure that no session bus is
+// started through a dbus-launch found on PATH (start_application.cpp says
+// how and why).
 
 #include <QApplication>
+#include <QWidget>
 
 #include <memory>
 
 namespace app {
 
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
+
+void LiftBoundWhenPainted(QWidget& window);
 
 } // namespace app

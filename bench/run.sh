@@ -33,7 +33,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBUILD_TESTING=OFF -DCALCULATOR_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$jobs" >/dev/null
 
-calculator=$build/app/larkspire-calculator
+calculator=$build/bin/larkspire-calculator
 floor=$build/bench/floor_window
 faces=$build/bench/floor_faces_window
 probe=$build/bench/firstframe

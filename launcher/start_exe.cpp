@@ -1,8 +1,9 @@
 // start.exe: the calculator's document launcher. It takes exactly one
-// argument, a web address (http, https) or a mail address (mailto), and
-// hands it to the desktop's opener, xdg-open, as that program's one
-// argument. No shell is involved, so nothing in the address is ever read
-// as a command.
+// argument, one of the About box's addresses (values of the build, checked
+// when it was configured: addresses.cmake), and hands it to the desktop's
+// opener, xdg-open, as that program's one argument; any other argument is
+// refused. No shell is involved, so nothing in the address is ever read as
+// a command.
 //
 // xdg-open is named by a full path: it is looked for only in the absolute
 // folders of PATH (empty and relative entries, which would mean the working
@@ -20,10 +21,13 @@
 // refused; 127 when xdg-open could not be found or started; otherwise
 // xdg-open's own non-zero status, or 128 plus the signal that stopped it.
 
+#include "app/standard_streams.h"
+#include "launcher/addresses.h"
 #include "ui/icon.h"
 #include "ui/window_states.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -43,24 +47,105 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef CALCULATOR_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
+
 namespace {
 
 constexpr int ExitRefused = 2;
 constexpr int ExitCannotRun = 127;
 constexpr int ExitSignalBase = 128;
 
-// How long Qt may take, from its start, to show the message box. Qt can
-// wait for ever on the way: on a display that takes the connection and
-// never answers, or on a thread it could not start (its thread to the
-// session bus, at the user's process limit). When the bound is reached,
-// start.exe ends with its failure's own status, its line on standard error
-// already written. Qt shows the box in about a tenth of a second on the
-// development machine (a fifth under the sanitizers); five seconds leave
-// room for a slow machine under load.
-constexpr unsigned BoxBoundSeconds = 5;
+// How long Qt may take, from its start, to show the message box: until the
+// box has been painted, so that the user can see it. Qt can wait for ever
+// on the way: on a display that takes the connection and never answers, or
+// on a thread it could not start (its thread to the session bus, at the
+// user's process limit). When the bound is reached, start.exe ends with its
+// failure's own status, its line on standard error already written. Qt
+// paints the box in about a tenth of a second on a local display; on a
+// remote one, each of its round trips to the display adds to that (about 65
+// of them: 13 s at a round trip of 200 ms, and more on a machine under
+// load), and the bound leaves room for more than four times that.
+constexpr unsigned BoxBoundSeconds = 60;
+
+// Once the box is painted, start.exe waits for the user, who may take their
+// time; but a display that stops answering must not keep it for ever. Every
+// HeartbeatMilliseconds, the event loop makes one round trip to the display
+// and sets the alarm StallBoundSeconds ahead again: while the loop runs and
+// the display answers, the alarm never goes off; a display that stops
+// answering (or a wait of Qt's on it that never ends) stops the heartbeat,
+// and the alarm ends start.exe.
+constexpr int HeartbeatMilliseconds = 1000;
+constexpr unsigned StallBoundSeconds = 15;
 
 // The status start.exe ends with when the bound is reached.
 volatile std::sig_atomic_t boundStatus = 1;
+
+// The signals start.exe relies on, whatever it was started with: SIGALRM
+// for the bound, unblocked, with a handler that only calls _exit (safe in a
+// signal handler, whichever thread it reaches; Qt's threads take the mask
+// of the thread that starts them); SIGCHLD at its default, since an ignored
+// SIGCHLD would make the wait for xdg-open lose it; SIGPIPE ignored, since
+// standard error may be a pipe whose reader has gone: the line written
+// there is then lost, but start.exe goes on to its box.
+void SetSignals() {
+    struct sigaction bound {};
+    bound.sa_handler = [](int) { _exit(boundStatus); };
+    sigemptyset(&bound.sa_mask);
+    sigaction(SIGALRM, &bound, nullptr);
+    std::signal(SIGCHLD, SIG_DFL);
+    std::signal(SIGPIPE, SIG_IGN);
+    sigset_t alarmSignal{};
+    sigemptyset(&alarmSignal);
+    sigaddset(&alarmSignal, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &alarmSignal, nullptr);
+}
+
+// One round trip to the X display, when Qt runs on one: it returns when the
+// display has answered.
+void RoundTrip() {
+#ifdef CALCULATOR_HAVE_XCB
+    if (const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+#endif
+}
+
+// Lifts the bound on the way to the box once the box has been painted (at
+// the first paint of any of its widgets, by a timer that runs after that
+// paint and its flush to the display), and from then on keeps the
+// heartbeat.
+class Heartbeat : public QObject {
+public:
+    // The box owns it.
+    explicit Heartbeat(QWidget& box) : QObject(&box), box_(box) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &box_) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, &Heartbeat::Beat);
+            auto* timer = new QTimer(this);
+            timer->callOnTimeout(this, &Heartbeat::Beat);
+            timer->start(HeartbeatMilliseconds);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void Beat() {
+        alarm(StallBoundSeconds);
+        RoundTrip();
+    }
+
+    QWidget& box_;
+};
 
 // Where xdg-open is looked for when PATH is unset or empty.
 constexpr std::string_view SystemFolders = "/usr/local/bin:/usr/bin:/bin";
@@ -88,10 +173,8 @@ void ShowFailure(const std::string& text, int status) {
         platforms = wayland ? (display ? "wayland;xcb" : "wayland") : "xcb";
     platforms += ";offscreen";
 
-    // The bound: SIGALRM ends start.exe at once (_exit, safe in a signal
-    // handler), whichever thread it reaches.
+    // The bound (SetSignals): SIGALRM ends start.exe at once.
     boundStatus = status;
-    std::signal(SIGALRM, [](int) { _exit(boundStatus); });
     alarm(BoxBoundSeconds);
     std::string name = "start.exe";
     std::string platformOption = "-platform";
@@ -109,10 +192,7 @@ void ShowFailure(const std::string& text, int status) {
     box.setWindowIcon(ui::CalculatorIcon());
     box.setWindowModality(Qt::ApplicationModal);
     ui::KeepBoxSize(box);
-    // exec() shows the box and then runs its event loop, whose first event
-    // is this one: from then on start.exe waits for the user, who may take
-    // their time.
-    QTimer::singleShot(0, [] { alarm(0); });
+    new Heartbeat(box);
     box.exec();
 }
 
@@ -146,79 +226,6 @@ std::string Escaped(std::string_view text) {
         }
     }
     return escaped;
-}
-
-bool AllDigits(std::string_view text) {
-    return std::ranges::all_of(text, [](char ch) { return ch >= '0' && ch <= '9'; });
-}
-
-// The authority of a web address (what follows "//" up to the path, query
-// or fragment) must name a host: user information before "@" and a port
-// after ":" may come with it, but not in its place.
-bool HasHost(std::string_view authority) {
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
-        authority.remove_prefix(at + 1);
-    std::string_view port;
-    std::string_view host = authority;
-    if (host.starts_with('[')) {
-        const auto close = host.find(']');
-        if (close == std::string_view::npos)
-            return false;
-        port = host.substr(close + 1);
-        host = host.substr(1, close - 1);
-        if (!port.empty() && !port.starts_with(':'))
-            return false;
-    } else if (const auto colon = host.find(':'); colon != std::string_view::npos) {
-        port = host.substr(colon);
-        host = host.substr(0, colon);
-    }
-    if (!port.empty())
-        port.remove_prefix(1);
-    return !host.empty() && AllDigits(port);
-}
-
-// Each recipient of a mail address (before any "?" and its header fields;
-// several are separated by commas) is a local part and a domain around "@".
-bool HasRecipients(std::string_view recipients) {
-    recipients = recipients.substr(0, recipients.find('?'));
-    if (recipients.empty())
-        return false;
-    while (true) {
-        const auto comma = recipients.find(',');
-        const std::string_view one = recipients.substr(0, comma);
-        const auto at = one.find('@');
-        if (at == std::string_view::npos || at == 0 || at + 1 == one.size())
-            return false;
-        if (comma == std::string_view::npos)
-            return true;
-        recipients.remove_prefix(comma + 1);
-    }
-}
-
-// Why the address is not handed on, or an empty text when it is: only an
-// absolute http or https address with a host, or a mailto address with a
-// recipient, written in printable ASCII without blanks.
-std::string Refusal(std::string_view address) {
-    if (address.empty())
-        return "the address is empty";
-    if (!std::ranges::all_of(address, [](char ch) {
-            const auto byte = static_cast<unsigned char>(ch);
-            return byte > 0x20 && byte < 0x7f;
-        }))
-        return "an address may hold only printable ASCII characters, without blanks";
-    const auto colon = address.find(':');
-    std::string scheme(address.substr(0, colon));
-    std::ranges::transform(scheme, scheme.begin(), [](char ch) {
-        return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-    });
-    if (colon == std::string_view::npos || (scheme != "http" && scheme != "https" && scheme != "mailto"))
-        return "only web addresses (http, https) and mail addresses (mailto) are opened";
-    const std::string_view rest = address.substr(colon + 1);
-    if (scheme == "mailto")
-        return HasRecipients(rest) ? std::string() : "the mail address names no recipient";
-    if (!rest.starts_with("//") || !HasHost(rest.substr(2, rest.find_first_of("/?#", 2) - 2)))
-        return "the web address names no host";
-    return {};
 }
 
 // The entries of a PATH-like list, in order, empty ones included.
@@ -292,17 +299,19 @@ std::vector<char*> OpenerEnvironment(bool pathGiven, std::string& pathEntry) {
     return entries;
 }
 
-// Starts xdg-open with SIGPIPE back at its default (start.exe ignores it);
-// returns 0 or the error number.
+// Starts xdg-open with SIGPIPE back at its default (start.exe ignores it)
+// and no signal blocked, whatever start.exe was started with; returns 0 or
+// the error number.
 int StartOpener(pid_t& child, const std::string& opener, char* const* arguments,
                 char* const* environment) {
     posix_spawnattr_t attributes{};
     posix_spawnattr_init(&attributes);
-    sigset_t defaults{};
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    sigset_t startSignals{};
+    sigemptyset(&startSignals);
+    posix_spawnattr_setsigmask(&attributes, &startSignals);
+    sigaddset(&startSignals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &startSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     const int error = posix_spawn(&child, opener.c_str(), nullptr, &attributes, arguments, environment);
     posix_spawnattr_destroy(&attributes);
     return error;
@@ -332,9 +341,8 @@ std::string OpenerStatusText(int status) {
 // main's parameters keep the form the language gives them.
 // cppcheck-suppress constParameter
 int main(int argc, char* argv[]) {
-    // Standard error may be a pipe whose reader has gone: the line written
-    // there is then lost, but start.exe goes on to its box.
-    std::signal(SIGPIPE, SIG_IGN);
+    app::OpenStandardStreams();
+    SetSignals();
     if (argc != 2) {
         return Fail(ExitRefused, "start.exe takes exactly one address, and was given " +
                                      std::to_string(argc - 1) +
@@ -344,8 +352,10 @@ int main(int argc, char* argv[]) {
     }
     const std::string_view address = argv[1];
     const std::string shown = "The address \"" + Escaped(address) + "\"";
-    if (const std::string why = Refusal(address); !why.empty())
-        return Fail(ExitRefused, shown + " was not opened: " + why + ".");
+    if (std::ranges::find(launcher::Addresses, address) == launcher::Addresses.end()) {
+        return Fail(ExitRefused, shown + " was not opened: start.exe opens only the addresses of "
+                                         "the calculator's About box.");
+    }
     const std::string notOpened = shown + " could not be opened.\n\n";
 
     const char* pathVariable = std::getenv("PATH");

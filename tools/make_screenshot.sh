@@ -5,7 +5,7 @@
 # (icewm, when installed) the windows show their captions and icons.
 #
 # Usage: tools/make_screenshot.sh [PROGRAM] [OUT.png]
-#   PROGRAM  the calculator, default build/release/app/larkspire-calculator
+#   PROGRAM  the calculator, default build/release/bin/larkspire-calculator
 #            (the tree ./run.sh builds; built here when it is missing)
 #   OUT.png  default build/screenshots/windows.png; the README shows
 #            resources/screenshots/windows.png, made by this script
@@ -35,7 +35,7 @@ if [ "$scale" = 1 ] && [ "$dpi" = 96 ]; then screen=1024x768; else screen=2048x1
 dpi_settings=()
 if [ "$dpi" != 96 ]; then dpi_settings=(QT_ENABLE_HIGHDPI_SCALING=0 "QT_FONT_DPI=$dpi"); fi
 if [ -z "$program" ]; then
-    program=build/release/app/larkspire-calculator
+    program=build/release/bin/larkspire-calculator
     if [ ! -x "$program" ]; then
         cmake --preset release >/dev/null
         cmake --build --preset release --parallel "$(nproc)" >/dev/null

@@ -2,15 +2,19 @@
 # The calculator started where no display can be opened: no X or Wayland
 # display named, a display that no server answers, a platform Qt does not
 # have. Each ends with exit status 1 and exactly one line on standard
-# error naming DISPLAY and WAYLAND_DISPLAY: no abort, and no core file in
-# the working folder, where core dumps are allowed here.
+# error naming DISPLAY and WAYLAND_DISPLAY, and the platform QT_QPA_PLATFORM
+# names (escaped): no abort, and no core file in the working folder, where
+# core dumps are allowed here. On a display that takes the connection and
+# never answers, the program ends at its bound, with status 1 and the line
+# that says so.
 #
 # Usage: tests/display/no_display_test.sh PROGRAM
 set -euo pipefail
 
 program=$(realpath "${1:?usage: $0 PROGRAM}")
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+silent_pid=
+trap '[ -n "$silent_pid" ] && kill "$silent_pid"; rm -rf "$scratch"' EXIT
 fail() { echo "no display test: FAIL: $*" >&2; exit 1; }
 
 mkdir -m 700 "$scratch/runtime" "$scratch/work"
@@ -25,8 +29,30 @@ while [ -e "/tmp/.X11-unix/X$number" ] || grep -q "@/tmp/.X11-unix/X$number\$" /
 done
 dead_wayland=no-display-test-$$
 
+# A TCP display (port 6000 plus its number) that takes the connection and
+# never answers.
+python3 -c '
+import socket, sys
+for number in range(150, 250):
+    server = socket.socket()
+    try:
+        server.bind(("127.0.0.1", 6000 + number))
+    except OSError:
+        continue
+    server.listen(8)
+    print(number, flush=True)
+    taken = []
+    while True:
+        taken.append(server.accept()[0])
+sys.exit("no free display number")
+' >"$scratch/silent" 2>&1 &
+silent_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/silent" ] && break; sleep 0.05; done
+[[ $(cat "$scratch/silent") =~ ^[0-9]+$ ]] || fail "the silent display did not start: $(cat "$scratch/silent")"
+
 said="larkspire-calculator: no display could be opened. Set DISPLAY to a running X display or WAYLAND_DISPLAY to a running Wayland display."
-platform_said="$said QT_QPA_PLATFORM is set, and names the window system to use."
+platform_said() { echo "$said QT_QPA_PLATFORM is set, and names the window system \"$1\", which could not be started."; }
+escape=$(printf '\033')
 
 # name | environment (besides HOME and XDG_RUNTIME_DIR) | the line
 cases=(
@@ -34,9 +60,11 @@ cases=(
     "a dead X display|DISPLAY=:$number|$said"
     "a dead Wayland display|WAYLAND_DISPLAY=$dead_wayland|$said"
     "dead X and Wayland displays|DISPLAY=:$number WAYLAND_DISPLAY=$dead_wayland|$said"
-    "X asked for, none named|QT_QPA_PLATFORM=xcb|$platform_said"
-    "Wayland asked for, a dead one named|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$dead_wayland|$platform_said"
-    "a platform Qt does not have|QT_QPA_PLATFORM=junk|$platform_said"
+    "X asked for, none named|QT_QPA_PLATFORM=xcb|$(platform_said xcb)"
+    "Wayland asked for, a dead one named|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$dead_wayland|$(platform_said wayland)"
+    "a platform Qt does not have|QT_QPA_PLATFORM=junk|$(platform_said junk)"
+    "a platform named with a control byte|QT_QPA_PLATFORM=junk${escape}[31m|$(platform_said 'junk\x1B[31m')"
+    "a display that never answers|DISPLAY=127.0.0.1:$(cat "$scratch/silent")|larkspire-calculator: the window could not be shown within 60 s: the display did not answer, or too many processes were running to start the program."
 )
 sanitizers=()
 for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
@@ -46,7 +74,7 @@ for row in "${cases[@]}"; do
     IFS='|' read -r name variables line <<<"$row"
     read -r -a assignments <<<"$variables"
     status=0
-    (cd "$scratch/work" && timeout 60 env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch/runtime" \
+    (cd "$scratch/work" && timeout 120 env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch/runtime" \
         "${sanitizers[@]}" "${assignments[@]}" "$program") >"$scratch/stdout" 2>"$scratch/stderr" ||
         status=$?
     [ "$status" -eq 1 ] || { cat "$scratch/stderr" >&2; fail "$name: exit status $status, not 1"; }

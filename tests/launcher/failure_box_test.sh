@@ -5,29 +5,41 @@
 # pixel for pixel, in the window's _NET_WM_ICON, where the window manager
 # takes it from); Return closes it, and start.exe then ends with xdg-open's
 # status.
-# With an xdg-open that succeeds, no window appears. With standard error a
-# pipe whose reader has gone, the box still appears. Where Qt would wait for
-# ever before the box (a display that takes the connection and never
-# answers; a thread it cannot start, at a process limit of one, two or
-# three, as an unprivileged user), start.exe ends of itself, with its line
-# on standard error and its failure's status, or shows its box. At those
-# limits the real xdg-open cannot fork, and the reason says so.
+# The box waits for the user past start.exe's bound on the way to it.
+# With an xdg-open that succeeds, no window appears, whatever start.exe
+# inherited (SIGCHLD ignored). The box still appears with standard error a
+# pipe whose reader has gone, with the standard streams closed, and on a
+# slow display (a round trip of 200 ms, through a proxy). Where Qt would
+# wait for ever before the box (a display that takes the connection and
+# never answers, with SIGALRM blocked and ignored too; a thread it cannot
+# start, at a process limit of one, two or three, as an unprivileged user),
+# or after it (a display that stops answering once the box is painted),
+# start.exe ends of itself, with its line on standard error and its
+# failure's status, or shows its box. At those limits the real xdg-open
+# cannot fork, and the reason says so.
 #
-# Usage: tests/launcher/failure_box_test.sh START_EXE ICON_XPM
+# Usage: tests/launcher/failure_box_test.sh START_EXE ICON_XPM SLOW_DISPLAY LSAN_SUPPRESSIONS
 set -euo pipefail
 source "$(dirname "$0")/../../tools/private_xvfb.sh"
 
 start_exe=${1:?usage: $0 START_EXE ICON_XPM}
-icon_xpm=${2:?usage: $0 START_EXE ICON_XPM}
+icon_xpm=${2:?usage: $0 START_EXE ICON_XPM SLOW_DISPLAY LSAN_SUPPRESSIONS}
+slow_display=${3:?usage: $0 START_EXE ICON_XPM SLOW_DISPLAY LSAN_SUPPRESSIONS}
+suppressions=$(realpath "${4:?usage: $0 START_EXE ICON_XPM SLOW_DISPLAY LSAN_SUPPRESSIONS}")
 scratch=$(mktemp -d)
 # What the unprivileged user runs, in a folder of its own that the user can
 # read: the build tree may be closed to it.
 limited=$(mktemp -d -p /tmp)
 xvfb_pid=
+remote_pid=
 silent_pid=
+proxy_pid=
+lasting_pid=
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null && wait "$silent_pid" 2>/dev/null
+    local pid
+    for pid in "$lasting_pid" "$proxy_pid" "$silent_pid" "$remote_pid" "$xvfb_pid"; do
+        [ -z "$pid" ] || { kill "$pid" && wait "$pid"; } 2>/dev/null || true
+    done
     rm -rf "$scratch" "$limited"
 }
 trap cleanup EXIT
@@ -38,11 +50,9 @@ export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # Under the sanitizers (test.sh's second stage) start.exe runs Qt's xcb
-# platform here, which the window tests never do. One finding there lies in
-# the system's D-Bus library, not in our code, and is set aside for this
-# test alone: libdbus keeps a buffer to the end.
-printf 'leak:libdbus-1.so\n' >"$scratch/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
+# platform here, which the window tests never do; what LeakSanitizer finds
+# there in the system's libraries is set aside in LSAN_SUPPRESSIONS.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions"
 
 mkdir "$scratch/fails" "$scratch/opens"
 printf '#!/bin/sh\nexit 4\n' >"$scratch/fails/xdg-open"
@@ -90,26 +100,23 @@ sys.exit(f"no {width} x {height} picture among the window's icons ({', '.join(si
 PYTHON
 }
 
+# The visible box of process $1, if it has one.
+box_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Link not opened$' 2>/dev/null | head -n1; }
+
 # The start.exe of process $1 shows its box: modal, titled "Link not
 # opened", with the calculator's icon; Return closes it, and start.exe ends
-# with xdg-open's status 4. $2 says how start.exe was started; with $3,
-# the box must still be there after that many seconds.
+# with xdg-open's status 4. $2 says how start.exe was started; box_wait, if
+# set, is how many seconds the box may take (20 unless set).
 expect_box() {
-    local pid=$1 how=$2 wait_for=${3:-} window status=0
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Link not opened$' 2>/dev/null |
-        head -n1) || true
+    local pid=$1 how=$2 window status=0
+    window=$(timeout "${box_wait:-20}" xdotool search --sync --all --onlyvisible --pid "$pid" \
+        --name '^Link not opened$' 2>/dev/null | head -n1) || true
     [ -n "$window" ] || { kill "$pid" 2>/dev/null || true; cat "$scratch/stderr" >&2; fail "$how: no message box appeared"; }
     [ "$(xdotool getwindowpid "$window")" = "$pid" ] || fail "$how: the box does not belong to start.exe"
     xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "$how: the box is not modal"
     echo "failure box test: ok: $how: a modal box titled 'Link not opened'"
     has_calculator_icon "$window" || fail "$how: the box does not carry the calculator's icon"
     echo "failure box test: ok: $how: the box carries the calculator's icon"
-    if [ -n "$wait_for" ]; then
-        sleep "$wait_for"
-        xdotool search --onlyvisible --name '^Link not opened$' >/dev/null 2>&1 ||
-            fail "$how: the box was gone after $wait_for s"
-        echo "failure box test: ok: $how: the box is still there after $wait_for s"
-    fi
     kill -0 "$pid" 2>/dev/null || fail "$how: start.exe ended while its box was shown"
     xdotool windowfocus --sync "$window" key Return
     timeout 10 tail --pid="$pid" -f /dev/null || fail "$how: Return did not close the box"
@@ -118,10 +125,23 @@ expect_box() {
     echo "failure box test: ok: $how: Return closes it; start.exe ends with status 4"
 }
 
-# xdg-open fails: the box appears, belongs to start.exe and is modal. It
-# waits for the user past start.exe's bound of 5 s on Qt's way to the box.
+# xdg-open fails: the box appears, belongs to start.exe and is modal.
 PATH=$scratch/fails "$start_exe" 'http://www.mirefield.example/' 2>"$scratch/stderr" &
-expect_box $! "xdg-open fails" 7
+expect_box $! "xdg-open fails"
+
+# A box that must wait for the user past start.exe's bound of 60 s on Qt's
+# way to the box: left open while the cases below run, and closed at the
+# end.
+PATH=$scratch/fails "$start_exe" 'http://www.mirefield.example/' 2>/dev/null &
+lasting_pid=$!
+lasting_from=$SECONDS
+
+# Standard input, output and error closed, and XDG_RUNTIME_DIR unset, so
+# that Qt warns: its warning must not land in the display's connection.
+: >"$scratch/stderr"
+bash -c 'exec 0<&- 1>&- 2>&-; exec env -u XDG_RUNTIME_DIR PATH="$1" "$0" http://www.mirefield.example/' \
+    "$start_exe" "$scratch/fails" &
+expect_box $! "standard streams closed"
 
 # Standard error is a pipe that no one reads any more: writing start.exe's
 # line there raises SIGPIPE (at its default, whatever this shell was given),
@@ -139,16 +159,24 @@ exec {writer}>&-
 : >"$scratch/stderr"
 expect_box "$pid" "standard error a pipe with no reader"
 
-# xdg-open succeeds: start.exe ends at once, with no window.
+# xdg-open succeeds: start.exe ends at once, with no window; also when it
+# inherits SIGCHLD ignored, with which the wait for xdg-open would lose it.
 timeout 10 env PATH="$scratch/opens" "$start_exe" 'http://www.mirefield.example/' ||
     fail "start.exe failed with an xdg-open that succeeds"
-[ -z "$(xdotool search --name '^Link not opened$' 2>/dev/null)" ] || fail "a box appeared on success"
-echo "failure box test: ok: no box when xdg-open succeeds"
+timeout 10 python3 -c 'import os, signal, sys
+signal.signal(signal.SIGCHLD, signal.SIG_IGN)
+os.execv(sys.argv[1], sys.argv[1:])' "$(command -v env)" PATH="$scratch/opens" "$start_exe" \
+    'http://www.mirefield.example/' || fail "start.exe failed with SIGCHLD ignored and an xdg-open that succeeds"
+[ "$(xdotool search --name '^Link not opened$' 2>/dev/null)" = "$(box_of "$lasting_pid")" ] ||
+    fail "a box appeared on success"
+echo "failure box test: ok: no box when xdg-open succeeds, with SIGCHLD as inherited or ignored"
 
 # A display that takes the connection and never answers: Qt waits for ever
 # for the display's first reply. start.exe ends of itself, with xdg-open's
-# status 4 and its line. The display is a TCP one (port 6000 plus its
-# number), which needs no socket file in the system's /tmp/.X11-unix.
+# status 4 and its line, whatever it inherited: also with SIGALRM, which
+# its bound relies on, blocked and ignored. The display is a TCP one (port
+# 6000 plus its number), which needs no socket file in the system's
+# /tmp/.X11-unix.
 python3 -c '
 import socket, sys
 for number in range(150, 250):
@@ -167,24 +195,100 @@ sys.exit("no free display number")
 silent_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/silent" ] && break; sleep 0.05; done
 [[ $(cat "$scratch/silent") =~ ^[0-9]+$ ]] || fail "the silent display did not start: $(cat "$scratch/silent")"
-status=0
-timeout 30 env PATH="$scratch/fails" DISPLAY="127.0.0.1:$(cat "$scratch/silent")" "$start_exe" \
-    'http://www.mirefield.example/' 2>"$scratch/stderr" || status=$?
+# how | the Python statement run before start.exe is started
+inherited_cases=(
+    "a display that never answers|pass"
+    "a display that never answers, SIGALRM blocked and ignored|signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGALRM]); signal.signal(signal.SIGALRM, signal.SIG_IGN)"
+)
+for row in "${inherited_cases[@]}"; do
+    IFS='|' read -r how statement <<<"$row"
+    status=0
+    timeout 90 python3 -c "import os, signal, sys
+$statement
+os.execv(sys.argv[1], sys.argv[1:])" "$(command -v env)" PATH="$scratch/fails" \
+        DISPLAY="127.0.0.1:$(cat "$scratch/silent")" "$start_exe" 'http://www.mirefield.example/' \
+        2>"$scratch/stderr" || status=$?
+    [ "$status" -ne 124 ] || fail "$how: start.exe still ran after 90 s"
+    [ "$status" -eq 4 ] || { cat "$scratch/stderr" >&2; fail "$how: status $status, not 4"; }
+    grep -q '^start\.exe: The address "http://www\.mirefield\.example/" could not be opened\. ' \
+        <(head -n1 "$scratch/stderr") || { cat "$scratch/stderr" >&2; fail "$how: no line"; }
+    echo "failure box test: ok: $how: start.exe ends with status 4 and its line"
+done
 kill "$silent_pid" 2>/dev/null || true
 wait "$silent_pid" 2>/dev/null || true
 silent_pid=
-[ "$status" -ne 124 ] || fail "a display that never answers: start.exe still ran after 30 s"
-[ "$status" -eq 4 ] || { cat "$scratch/stderr" >&2; fail "a display that never answers: status $status, not 4"; }
-grep -q '^start\.exe: The address "http://www\.mirefield\.example/" could not be opened\. ' \
-    <(head -n1 "$scratch/stderr") || { cat "$scratch/stderr" >&2; fail "a display that never answers: no line"; }
-echo "failure box test: ok: a display that never answers: start.exe ends with status 4 and its line"
+
+# A display on another machine, with a round trip of 200 ms: a private Xvfb
+# without shared memory (which a display on another machine cannot share
+# with start.exe), reached through a proxy that holds back every byte. Qt
+# takes about 13 s to paint the box there (more under load); it must
+# appear, and Return,
+# typed on the display, closes it. Then the display stops answering once a
+# box is painted: start.exe must not wait for it for ever.
+mkdir "$scratch/screen"
+Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -extension MIT-SHM -fbdir "$scratch/screen" \
+    >"$scratch/remote" 2>"$scratch/remote.log" &
+remote_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/remote" ] && break; sleep 0.05; done
+[ -s "$scratch/remote" ] || { cat "$scratch/remote.log" >&2; fail "the second Xvfb did not start"; }
+remote=$(head -n1 "$scratch/remote")
+# Starts the proxy with a round trip of $1 ms; leaves its display in slow.
+start_proxy() {
+    python3 "$slow_display" "/tmp/.X11-unix/X$remote" "$1" >"$scratch/slow" 2>"$scratch/slow.log" &
+    proxy_pid=$!
+    for _ in $(seq 100); do [ -s "$scratch/slow" ] && break; sleep 0.05; done
+    [[ $(cat "$scratch/slow") =~ ^[0-9]+$ ]] || fail "the slow display did not start: $(cat "$scratch/slow.log")"
+    slow=127.0.0.1:$(cat "$scratch/slow")
+}
+stop_proxy() { kill "$proxy_pid" 2>/dev/null || true; wait "$proxy_pid" 2>/dev/null || true; proxy_pid=; }
+start_proxy 200
+env PATH="$scratch/fails" DISPLAY="$slow" "$start_exe" 'http://www.mirefield.example/' 2>"$scratch/stderr" &
+DISPLAY=:$remote box_wait=90 expect_box $! "a round trip of 200 ms"
+stop_proxy
+
+# Whether window $1 of the second Xvfb is painted: its area of the screen
+# has more than one colour (an unpainted box is all black). Xvfb keeps its
+# screen in a file of XWD format (-fbdir): a header (its size first, the
+# line length 13th, the colour count 20th, each a 32-bit number), the
+# colours (12 bytes each), then the pixels, 4 bytes each.
+painted() {
+    eval "$(DISPLAY=:$remote xdotool getwindowgeometry --shell "$1")"
+    python3 - "$scratch/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PYTHON'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+header = struct.unpack(">25I", data[:100])
+line, start = header[12], header[0] + header[19] * 12
+left, top, width, height = map(int, sys.argv[2:])
+colours = {data[start + y * line + x * 4:start + y * line + x * 4 + 4]
+           for y in range(top, top + height) for x in range(left, left + width)}
+sys.exit(0 if len(colours) > 1 else 1)
+PYTHON
+}
+start_proxy 0
+how="a display that stops answering after the box"
+env PATH="$scratch/fails" DISPLAY="$slow" "$start_exe" 'http://www.mirefield.example/' 2>"$scratch/stderr" &
+pid=$!
+window=$(DISPLAY=:$remote timeout 60 xdotool search --sync --all --onlyvisible --pid "$pid" \
+    --name '^Link not opened$' 2>/dev/null | head -n1) || true
+[ -n "$window" ] || fail "$how: no box appeared"
+for _ in $(seq 300); do painted "$window" && break; sleep 0.1; done
+painted "$window" || fail "$how: the box was not painted"
+kill -USR1 "$proxy_pid"
+status=0
+timeout 60 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "$how: start.exe still ran 60 s later"; }
+wait "$pid" || status=$?
+[ "$status" -eq 4 ] || { cat "$scratch/stderr" >&2; fail "$how: status $status, not 4"; }
+echo "failure box test: ok: $how: start.exe ends with status 4"
+stop_proxy
 
 # A process limit (which counts threads): at one, xdg-open cannot be
 # started; at two, Qt's thread that reads the display starts, and no other,
 # and Qt would wait for ever on its thread for the session bus; at three,
 # both may start, and the box appears. start.exe must end of itself, with
 # its line and a non-zero status of its own, or show its box, which Return
-# closes. A limit binds no one as root, so root runs the cases as nobody.
+# closes. A limit binds no one as root, so root runs the cases as a user of
+# their own: a user id that no account has and no process runs as, so that
+# no other process counts against the limit.
 # LeakSanitizer's check at the end (the sanitizer build) stops the
 # program's threads from a task of its own, which the limit forbids: it is
 # left out here.
@@ -195,13 +299,17 @@ chmod 755 "$limited/start.exe" "$limited/xdg-open"
 mkdir -m 700 "$limited/runtime"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
-    as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
-    chown nobody "$limited/runtime"
+    for uid in $(seq 64000 64100); do
+        getent passwd "$uid" >/dev/null || [ -n "$(ps -o pid= -U "$uid")" ] || break
+    done
+    as_user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
+    chown "$uid" "$limited/runtime"
 fi
 # Runs start.exe under process limit $1 with PATH $2, in the background;
-# its standard error goes to $limited/stderr.
+# its standard error goes to $limited/stderr. setpriv, prlimit and env each
+# run the next in their place: $! is start.exe's own process.
 start_limited() {
-    timeout 30 "${as_user[@]}" prlimit --nproc="$1" env -u LSAN_OPTIONS PATH="$2" \
+    "${as_user[@]}" prlimit --nproc="$1" env -u LSAN_OPTIONS PATH="$2" \
         XDG_RUNTIME_DIR="$limited/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         "$limited/start.exe" http://www.mirefield.example/ 2>"$limited/stderr" &
 }
@@ -209,10 +317,11 @@ start_limited() {
 # one appears; fails unless it ended with a non-zero status below 128 and
 # its line. $2 says how start.exe was started. Leaves the status in status.
 expect_end() {
-    local pid=$1 how=$2 window
+    local pid=$1 how=$2 window deadline=$((SECONDS + 90))
     status=0
     while kill -0 "$pid" 2>/dev/null; do
-        window=$(xdotool search --onlyvisible --name '^Link not opened$' 2>/dev/null | head -n1) || true
+        [ "$SECONDS" -lt "$deadline" ] || { kill "$pid"; fail "$how: start.exe still ran after 90 s"; }
+        window=$(box_of "$pid") || true
         if [ -n "$window" ]; then
             xdotool windowfocus --sync "$window" key Return
             echo "failure box test: ok: $how: the box appeared; Return closes it"
@@ -221,7 +330,6 @@ expect_end() {
         sleep 0.1
     done
     wait "$pid" || status=$?
-    [ "$status" -ne 124 ] || fail "$how: start.exe still ran after 30 s"
     { [ "$status" -ne 0 ] && [ "$status" -lt 128 ]; } || {
         cat "$limited/stderr" >&2; fail "$how: start.exe ended with status $status"; }
     grep -q '^start\.exe: The address "http://www\.mirefield\.example/" could not be opened\. ' \
@@ -249,3 +357,14 @@ case $status in
 *) cat "$limited/stderr" >&2; fail "$how: status $status" ;;
 esac
 echo "failure box test: ok: $how: start.exe ends with status $status and a reason that fits"
+
+# The box left open at the start is still there, past the bound.
+[ $((SECONDS - lasting_from)) -gt 60 ] || fail "the cases above took less than the bound"
+[ -n "$(box_of "$lasting_pid")" ] || fail "the box was gone $((SECONDS - lasting_from)) s after it appeared"
+echo "failure box test: ok: the box is still there $((SECONDS - lasting_from)) s after it appeared"
+status=0
+xdotool windowfocus --sync "$(box_of "$lasting_pid")" key Return
+timeout 10 tail --pid="$lasting_pid" -f /dev/null || fail "Return did not close the lasting box"
+wait "$lasting_pid" || status=$?
+lasting_pid=
+[ "$status" -eq 4 ] || fail "the lasting box: start.exe ended with status $status, not 4"

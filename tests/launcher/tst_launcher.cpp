@@ -7,6 +7,7 @@
 // empty or unset, the real xdg-open runs, and hands the address to a
 // recording BROWSER.
 
+#include "launcher/addresses.h"
 #include "tests/support/files.h"
 #include "tests/support/recorded_calls.h"
 
@@ -19,6 +20,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 class tst_launcher : public QObject {
     Q_OBJECT
@@ -114,20 +117,11 @@ tst_launcher::Result tst_launcher::Run(const QByteArrayList& arguments,
 
 void tst_launcher::handsAddressToOpener_data() {
     QTest::addColumn<QByteArray>("address");
-    QTest::newRow("publisher page") << QByteArray("http://www.mirefield.example/");
-    QTest::newRow("secure page") << QByteArray("https://www.quenmoor.example/path?q=1&r=2");
-    QTest::newRow("mail") << QByteArray("mailto:mfd@mirefield.example");
-    QTest::newRow("scheme in capitals") << QByteArray("HTTP://WWW.MIREFIELD.EXAMPLE/");
-    QTest::newRow("mixed-case mail") << QByteArray("MailTo:mfd@mirefield.example");
-    QTest::newRow("host alone") << QByteArray("http://quenmoor.example");
-    QTest::newRow("port") << QByteArray("http://quenmoor.example:8080/x");
-    QTest::newRow("user before the host") << QByteArray("https://guest@quenmoor.example/");
-    QTest::newRow("IPv6 host and port") << QByteArray("http://[::1]:8080/");
-    QTest::newRow("query straight after the host") << QByteArray("http://quenmoor.example?q=1");
-    QTest::newRow("two recipients and a subject")
-        << QByteArray("mailto:a@mirefield.example,b@quenmoor.example?subject=Hi%20there");
-    QTest::newRow("shell characters stay text")
-        << QByteArray("http://x.example/$(touch%20x);`id`|'\"&>y");
+    // The About box's addresses, as this build was configured with them.
+    for (const std::string_view address : launcher::Addresses) {
+        QTest::newRow(std::string(address).c_str())
+            << QByteArray(address.data(), static_cast<qsizetype>(address.size()));
+    }
 }
 
 // The address reaches xdg-open unchanged, as its one argument, and xdg-open
@@ -154,6 +148,18 @@ void tst_launcher::refuses_data() {
     QTest::newRow("no argument") << QByteArrayList{} << QByteArray("exactly one address");
     QTest::newRow("two arguments") << QByteArrayList{"http://a.example/", "http://b.example/"}
                                    << QByteArray("exactly one address");
+    // Addresses of a good form that are not the About box's own.
+    one("another web page", "http://quenmoor.example:8080/x", "\"http://quenmoor.example:8080/x\"");
+    one("the publisher's page in capitals", "HTTP://WWW.MIREFIELD.EXAMPLE/",
+        "\"HTTP://WWW.MIREFIELD.EXAMPLE/\"");
+    one("the publisher's page and more", "http://www.mirefield.example/x",
+        "\"http://www.mirefield.example/x\"");
+    one("the publisher's page cut short", "http://www.mirefield.example",
+        "\"http://www.mirefield.example\"");
+    one("another mail address", "mailto:a@mirefield.example,b@quenmoor.example?subject=Hi%20there",
+        "\"mailto:a@mirefield.example,b@quenmoor.example?subject=Hi%20there\"");
+    one("shell characters", "http://x.example/$(touch%20x);`id`|'\"&>y",
+        R"("http://x.example/$(touch%20x);`id`|'\"&>y")");
     one("help option", "--help", "\"--help\"");
     one("file path", "/etc/passwd", "\"/etc/passwd\"");
     one("file address", "file:///etc/passwd", "\"file:///etc/passwd\"");

@@ -1,6 +1,6 @@
 // Which document launcher the calculator runs, and whether it may run it:
-// ui::ResolveLauncherPath on scratch trees laid out as a build tree and an
-// install tree, and ui::LauncherDistrust on a scratch tree of files and
+// ui::ResolveLauncherPath on a scratch build tree and install tree, laid
+// out alike, and ui::LauncherDistrust on a scratch tree of files and
 // folders with the owners and modes another local user could leave.
 
 #include "tests/support/files.h"
@@ -35,47 +35,46 @@ private slots:
 };
 
 void tst_launcher_path::resolve_data() {
-    QTest::addColumn<QString>("configured");
-    QTest::addColumn<QString>("programDir");  // under the scratch root
-    QTest::addColumn<QStringList>("present"); // files under the scratch root
-    QTest::addColumn<QString>("expected");    // under the scratch root
-    // The build tree keeps the program and start.exe in <root>/build/app;
-    // an install tree keeps the program in <prefix>/bin and start.exe in
-    // <prefix>/libexec/calc.
-    const QStringList both{"build/app/start.exe", "build/libexec/calc/start.exe", "usr/bin/start.exe",
-                           "usr/libexec/calc/start.exe"};
-    QTest::newRow("build tree: the one beside the program")
-        << QString() << "build/app" << both << "build/app/start.exe";
-    QTest::newRow("install tree: the installed one")
-        << QString() << "usr/bin" << both << "usr/libexec/calc/start.exe";
-    QTest::newRow("install tree without it: still the installed one")
-        << QString() << "usr/bin" << QStringList{"usr/bin/start.exe"} << "usr/libexec/calc/start.exe";
-    QTest::newRow("copied program: the install tree's, never the one beside it")
-        << QString() << "copy" << QStringList{"copy/start.exe"} << "libexec/calc/start.exe";
+    QTest::addColumn<QString>("launcher");
+    QTest::addColumn<QString>("programDir"); // under the scratch root
+    QTest::addColumn<QString>("expected");   // under the scratch root
+    // The build tree and an install tree are laid out alike: the program in
+    // bin/, start.exe in libexec/calc/, which the program finds from its
+    // own folder; a link on the way is replaced by what it leads to.
+    const QString own = QStringLiteral("../libexec/calc/start.exe");
+    QTest::newRow("build tree") << own << "build/bin"
+                                << "build/libexec/calc/start.exe";
+    QTest::newRow("install tree") << own << "usr/bin"
+                                  << "usr/libexec/calc/start.exe";
+    QTest::newRow("through a link to the install tree's libexec") << own << "linked/bin"
+                                                                  << "usr/libexec/calc/start.exe";
+    QTest::newRow("not there: the path as it is") << own << "copy"
+                                                  << "libexec/calc/start.exe";
     QTest::newRow("setting, relative to the program")
-        << QStringLiteral("../lib/other/launch") << "usr/bin" << both << "usr/lib/other/launch";
+        << QStringLiteral("../lib/other/launch") << "usr/bin"
+        << "usr/lib/other/launch";
 }
 
 void tst_launcher_path::resolve() {
-    QFETCH(QString, configured);
+    QFETCH(QString, launcher);
     QFETCH(QString, programDir);
-    QFETCH(QStringList, present);
     QFETCH(QString, expected);
     const QTemporaryDir root;
-    const QDir rootDir(root.path());
-    QVERIFY(rootDir.mkpath(programDir));
-    for (const QString& file : present) {
-        QVERIFY(rootDir.mkpath(QFileInfo(file).path()));
-        QFile touch(rootDir.filePath(file));
+    const QDir rootDir(QFileInfo(root.path()).canonicalFilePath());
+    for (const char* folder : {"build/bin", "build/libexec/calc", "usr/bin", "usr/libexec/calc",
+                               "usr/lib/other", "linked/bin", "copy"})
+        QVERIFY(rootDir.mkpath(QString::fromUtf8(folder)));
+    for (const char* file : {"build/libexec/calc/start.exe", "usr/libexec/calc/start.exe",
+                             "usr/lib/other/launch", "copy/start.exe"}) {
+        QFile touch(rootDir.filePath(QString::fromUtf8(file)));
         QVERIFY(touch.open(QIODevice::WriteOnly));
     }
-    const QString buildDir = rootDir.filePath(QStringLiteral("build/app"));
-    QCOMPARE(ui::ResolveLauncherPath(configured, rootDir.filePath(programDir), buildDir,
-                                     QStringLiteral("../libexec/calc")),
+    QVERIFY(QFile::link(rootDir.filePath(QStringLiteral("usr/libexec")),
+                        rootDir.filePath(QStringLiteral("linked/libexec"))));
+    QCOMPARE(ui::ResolveLauncherPath(launcher, rootDir.filePath(programDir)),
              rootDir.filePath(expected));
     // An absolute setting is used as it is.
-    QCOMPARE(ui::ResolveLauncherPath(QStringLiteral("/opt/launch/start"), rootDir.filePath(programDir),
-                                     buildDir, QStringLiteral("../libexec/calc")),
+    QCOMPARE(ui::ResolveLauncherPath(QStringLiteral("/opt/launch/start"), rootDir.filePath(programDir)),
              QStringLiteral("/opt/launch/start"));
 }
 
@@ -84,7 +83,13 @@ void tst_launcher_path::distrust_data() {
     QTest::addColumn<QString>("reason"); // empty: may run; else what the reason names
     QTest::addColumn<bool>("needsOtherOwner");
     QTest::newRow("own launcher in own folders") << "safe/start.exe" << QString() << false;
-    QTest::newRow("link to it from an own folder") << "safe/link" << QString() << false;
+    QTest::newRow("back from an own folder") << "safe/../safe/start.exe" << QString() << false;
+    // The path checked is the path run: a symbolic link on it could be made
+    // to lead elsewhere between the check and the start.
+    QTest::newRow("link to it from an own folder") << "safe/link"
+                                                   << "safe/link is a symbolic link" << false;
+    QTest::newRow("link to a folder on the way") << "safe/through/start.exe"
+                                                 << "safe/through is a symbolic link" << false;
     QTest::newRow("launcher others can write")
         << "safe/world.exe"
         << "safe/world.exe can be changed by other users" << false;
@@ -98,18 +103,11 @@ void tst_launcher_path::distrust_data() {
     QTest::newRow("shared folder with the sticky bit")
         << "sticky/start.exe"
         << (getuid() == 0 ? QString() : QStringLiteral("sticky can be changed by other users")) << false;
-    QTest::newRow("link from a folder others can write")
-        << "open/link-to-safe"
+    QTest::newRow("a folder others can write, left again")
+        << "open/../safe/start.exe"
         << "open can be changed by other users" << false;
-    QTest::newRow("link to a launcher others can replace")
-        << "safe/link-to-open"
-        << "open can be changed by other users" << false;
-    QTest::newRow("link leading through a folder others can write")
-        << "safe/through/start.exe"
-        << "open can be changed by other users" << false;
-    QTest::newRow("parent of a link's target, not of the link")
-        << "safe/through/../start.exe"
-        << "open can be changed by other users" << false;
+    QTest::newRow("a file on the way") << "safe/start.exe/x"
+                                       << "safe/start.exe is not a folder" << false;
     QTest::newRow("missing") << "safe/none.exe"
                              << "safe/none.exe: No such file" << false;
     QTest::newRow("a folder, not a file") << "safe"
@@ -120,7 +118,8 @@ void tst_launcher_path::distrust_data() {
                                            << "theirs belongs to another user" << true;
 }
 
-// The scratch tree: safe/ (0755) with start.exe (0755) and links, open/
+// The scratch tree: safe/ (0755) with start.exe (0755) and two links (to
+// start.exe and to safe/ itself), open/
 // (0777), sticky/ (01777), theirs/ (another user's, 0755). The scratch root
 // is made in the build tree, whose folders belong to the user running the
 // test; the system's temporary folder is shared and so never trusted.
@@ -145,7 +144,6 @@ void tst_launcher_path::distrust() {
     };
     folder(QStringLiteral("safe"), 0755);
     folder(QStringLiteral("open"), 0777);
-    folder(QStringLiteral("open/sub"), 0755);
     folder(QStringLiteral("sticky"), 01777);
     folder(QStringLiteral("theirs"), 0755);
     file(QStringLiteral("safe/start.exe"), 0755);
@@ -153,13 +151,10 @@ void tst_launcher_path::distrust() {
     file(QStringLiteral("safe/group.exe"), 0775);
     file(QStringLiteral("safe/theirs.exe"), 0755);
     file(QStringLiteral("open/start.exe"), 0755);
-    file(QStringLiteral("open/sub/start.exe"), 0755);
     file(QStringLiteral("sticky/start.exe"), 0755);
     file(QStringLiteral("theirs/start.exe"), 0755);
     link(QStringLiteral("safe/link"), QStringLiteral("start.exe"));
-    link(QStringLiteral("safe/link-to-open"), QStringLiteral("../open/start.exe"));
-    link(QStringLiteral("safe/through"), dir.filePath(QStringLiteral("open/sub")));
-    link(QStringLiteral("open/link-to-safe"), QStringLiteral("../safe/start.exe"));
+    link(QStringLiteral("safe/through"), dir.filePath(QStringLiteral("safe")));
     if (needsOtherOwner) {
         for (const char* name : {"safe/theirs.exe", "theirs"}) {
             if (::lchown(QFile::encodeName(dir.filePath(QString::fromUtf8(name))).constData(), OtherUser,

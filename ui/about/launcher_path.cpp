@@ -10,8 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,10 +17,6 @@
 namespace ui {
 
 namespace {
-
-// Symbolic links followed on the way to the launcher before giving up, as
-// the kernel's own limit for a path.
-constexpr int MaxLinks = 40;
 
 QString Shown(const QByteArray& path) { return QFile::decodeName(path.isEmpty() ? "/" : path); }
 
@@ -34,9 +28,10 @@ bool SharedStickyFolder(const struct stat& info) {
     return S_ISDIR(info.st_mode) && info.st_uid == 0 && (info.st_mode & S_ISVTX) != 0;
 }
 
-// Empty when the file or folder belongs to root or to the user and no one
-// else can write it (or it is a shared sticky folder); otherwise why not.
+// Empty when the file or folder may be on the way; otherwise why not.
 QString Untrusted(const QByteArray& path, const struct stat& info) {
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("%1 is a symbolic link").arg(Shown(path));
     if (info.st_uid != 0 && info.st_uid != getuid()) {
         return QStringLiteral("%1 belongs to another user (user id %2)")
             .arg(Shown(path))
@@ -47,88 +42,56 @@ QString Untrusted(const QByteArray& path, const struct stat& info) {
     return {};
 }
 
-// Puts the names of a path in front of the names still to be followed.
-void PushNames(const QByteArray& path, QByteArrayList& names) {
-    QByteArrayList front = path.split('/');
-    front.removeAll(QByteArray());
-    names = front + names;
-}
-
 } // namespace
 
-QString ResolveLauncherPath(const QString& configured, const QString& programDir,
-                            const QString& buildLauncherDir, const QString& installedDir) {
-    const QDir dir(programDir);
-    if (!configured.isEmpty())
-        return QDir::cleanPath(dir.absoluteFilePath(configured));
-
-    const QString launcherName = QStringLiteral("start.exe");
-    const QString program = QFileInfo(programDir).canonicalFilePath();
-    if (!program.isEmpty() && program == QFileInfo(buildLauncherDir).canonicalFilePath())
-        return QDir::cleanPath(QDir(buildLauncherDir).absoluteFilePath(launcherName));
-    return QDir::cleanPath(dir.absoluteFilePath(installedDir + u'/' + launcherName));
+QString ResolveLauncherPath(const QString& launcher, const QString& programDir) {
+    const QString path = QDir::cleanPath(QDir(programDir).absoluteFilePath(launcher));
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? path : real;
 }
 
 QString LauncherPath() {
-    return ResolveLauncherPath(
-        QString::fromUtf8(links::LauncherSetting), QCoreApplication::applicationDirPath(),
-        QString::fromUtf8(links::BuildLauncherDir), QString::fromUtf8(links::InstalledLauncherDir));
+    return ResolveLauncherPath(QString::fromUtf8(links::Launcher),
+                               QCoreApplication::applicationDirPath());
 }
 
-// The path is followed one name at a time, the way the kernel does when it
-// starts the launcher: each folder is checked before anything in it is
-// looked at, and a symbolic link is replaced by what it points to (from "/"
-// when that is a full path), so the folders it leads through are checked
-// too. The links themselves cannot be changed without writing the checked
-// folder that holds them.
+// Each name is checked with lstat, from "/" on, before anything in it is
+// looked at; as none may be a symbolic link, the path the kernel follows
+// when it starts the launcher is the one checked, and ".." after a checked
+// folder is that folder's parent.
 QString LauncherDistrust(const QString& path) {
     if (!QDir::isAbsolutePath(path))
         return QStringLiteral("%1 is not a full path").arg(path);
-    QByteArrayList names;
-    PushNames(QFile::encodeName(path), names);
+    QByteArrayList names = QFile::encodeName(path).split('/');
+    names.removeAll(QByteArray());
+    names.removeAll(QByteArrayLiteral("."));
 
-    QByteArray resolved; // empty: "/"
+    QByteArray checked; // empty: "/"
     struct stat info {};
     if (lstat("/", &info) != 0)
         return QStringLiteral("/ cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (QString why = Untrusted(resolved, info); !why.isEmpty())
+    if (QString why = Untrusted(checked, info); !why.isEmpty())
         return why;
-    int links = 0;
-    while (!names.isEmpty()) {
-        const QByteArray name = names.takeFirst();
-        if (name == ".")
-            continue;
-        if (name == "..") {
-            // Back to a folder that was already checked.
-            resolved.truncate(qMax(resolved.lastIndexOf('/'), 0));
+    for (qsizetype at = 0; at < names.size(); ++at) {
+        if (names[at] == "..") {
+            checked.truncate(qMax(checked.lastIndexOf('/'), 0));
             continue;
         }
-        const QByteArray next = resolved + '/' + name;
+        const QByteArray next = checked + '/' + names[at];
         if (lstat(next.constData(), &info) != 0) {
             return QStringLiteral("%1: %2").arg(Shown(next),
                                                 QString::fromLocal8Bit(std::strerror(errno)));
         }
-        if (S_ISLNK(info.st_mode)) {
-            if (++links > MaxLinks)
-                return QStringLiteral("%1 leads through too many symbolic links").arg(path);
-            std::error_code error;
-            const std::string pointsTo = std::filesystem::read_symlink(next.toStdString(), error);
-            if (error || pointsTo.empty())
-                return QStringLiteral("the symbolic link %1 cannot be read").arg(Shown(next));
-            if (pointsTo.front() == '/')
-                resolved.clear();
-            PushNames(QByteArray::fromStdString(pointsTo), names);
-            continue;
-        }
         if (QString why = Untrusted(next, info); !why.isEmpty())
             return why;
-        if (names.isEmpty() ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode)) {
-            return QString::fromLatin1(names.isEmpty() ? "%1 is not a file" : "%1 is not a folder")
+        const bool last = at + 1 == names.size();
+        if (last ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode)) {
+            return QString::fromLatin1(last ? "%1 is not a file" : "%1 is not a folder")
                 .arg(Shown(next));
         }
-        resolved = next;
+        checked = next;
     }
-    if (resolved.isEmpty())
+    if (!S_ISREG(info.st_mode))
         return QStringLiteral("%1 is not a file").arg(path);
     return {};
 }

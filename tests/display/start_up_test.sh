@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The calculator started as a careless or a hostile start would start it, on
+# a private Xvfb display; each time its window must appear and work (Escape
+# presses Exit, and the program ends with status 0):
+# - with its standard streams closed, and XDG_RUNTIME_DIR unset or open to
+#   others, so that Qt warns on standard error: the warning must not land in
+#   the display's connection. With XDG_RUNTIME_DIR unset, Qt makes its
+#   runtime folder in TMPDIR, as the README says;
+# - with no session bus and a PATH that leads to the start folder, where a
+#   dbus-launch is planted that would leave a mark: it must not be run;
+# - under a process limit of one, two and three, as an unprivileged user:
+#   the window appears, or the program ends of itself with status 1 and its
+#   one line.
+#
+# Usage: tests/display/start_up_test.sh PROGRAM LSAN_SUPPRESSIONS
+set -euo pipefail
+
+program=$(realpath "${1:?usage: $0 PROGRAM LSAN_SUPPRESSIONS}")
+suppressions=$(realpath "${2:?usage: $0 PROGRAM LSAN_SUPPRESSIONS}")
+# In /tmp, open to the unprivileged user, who runs a copy of the program.
+scratch=$(mktemp -d -p /tmp)
+chmod 755 "$scratch"
+xvfb_pid=
+cleanup() {
+    [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "start-up test: FAIL: $*" >&2; exit 1; }
+
+Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+DISPLAY=":$(head -n1 "$scratch/display")"
+export DISPLAY
+mkdir -m 700 "$scratch/runtime" "$scratch/tmp"
+export XDG_RUNTIME_DIR=$scratch/runtime TMPDIR=$scratch/tmp
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions"
+
+# Waits for a visible window of process $1, presses Escape in it, and
+# expects the program to end with status 0. $2 says how it was started.
+expect_window() {
+    local pid=$1 how=$2 window= status=0
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) || true
+        [ -n "$window" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { kill "$pid" 2>/dev/null || true; fail "$how: no window appeared"; }
+    xdotool windowfocus --sync "$window" key Escape
+    timeout 20 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "$how: Escape did not end the program"; }
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$how: the program ended with status $status"
+    echo "start-up test: ok: $how: the window appears and Escape ends the program"
+}
+
+# how | what the shell in the start folder does before it runs the program
+# ("$program" and the folders are the shell's arguments $0, $1 and $2).
+streams_cases=(
+    "standard streams closed, XDG_RUNTIME_DIR unset|exec 0<&- 1>&- 2>&-; exec env -u XDG_RUNTIME_DIR \"\$0\""
+    "standard error closed, XDG_RUNTIME_DIR open to others|exec 2>&-; XDG_RUNTIME_DIR=\$1 exec \"\$0\""
+)
+mkdir -m 755 "$scratch/open-runtime"
+for row in "${streams_cases[@]}"; do
+    IFS='|' read -r how script <<<"$row"
+    bash -c "$script" "$program" "$scratch/open-runtime" &
+    expect_window $! "$how"
+done
+# Qt's runtime folder when XDG_RUNTIME_DIR is unset: runtime-USER in TMPDIR,
+# the user's alone.
+made=$scratch/tmp/runtime-$(id -un)
+[ -d "$made" ] || fail "with XDG_RUNTIME_DIR unset, Qt made no $made (found: $(ls -A "$scratch/tmp"))"
+[ "$(stat -c %a "$made")" = 700 ] || fail "$made has mode $(stat -c %a "$made"), not 700"
+echo "start-up test: ok: with XDG_RUNTIME_DIR unset, Qt makes $made, mode 700"
+
+# A dbus-launch in the start folder, and one in its bin/, that would leave a
+# mark. No session bus is reachable (no DBUS_SESSION_BUS_ADDRESS, no bus in
+# the runtime folder); PATH leads to the start folder by an empty or a
+# relative entry.
+mkdir -p "$scratch/start/bin"
+for planted in "$scratch/start/dbus-launch" "$scratch/start/bin/dbus-launch"; do
+    printf '#!/bin/sh\ntouch "%s.ran"\nexit 1\n' "$planted" >"$planted"
+    chmod 755 "$planted"
+done
+for path in /usr/bin:/bin: :/usr/bin:/bin /usr/bin::/bin .:/usr/bin:/bin bin:/usr/bin:/bin; do
+    (cd "$scratch/start" && exec env PATH="$path" "$program") &
+    expect_window $! "PATH \"$path\" and a planted dbus-launch"
+    ran=$(ls "$scratch/start" "$scratch/start/bin" | grep '\.ran$' || true)
+    [ -z "$ran" ] || fail "PATH \"$path\": the planted dbus-launch was run"
+    echo "start-up test: ok: PATH \"$path\": the planted dbus-launch was not run"
+done
+
+# A process limit (which counts threads) binds no one as root, so root runs
+# these as a user of their own (a user id that no account has and no
+# process runs as, so that no other process counts against the limit),
+# from a copy of the program in a folder that user can read.
+# LeakSanitizer's check at the end (the sanitizer build) stops the
+# program's threads from a task of its own, which the limit forbids: it is
+# left out here.
+limited=$scratch/limited
+mkdir -m 755 "$limited"
+cp "$program" "$limited/program"
+chmod 755 "$limited/program"
+mkdir -m 700 "$limited/runtime"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    for uid in $(seq 64000 64100); do
+        getent passwd "$uid" >/dev/null || [ -n "$(ps -o pid= -U "$uid")" ] || break
+    done
+    as_user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
+    chown "$uid" "$limited/runtime"
+fi
+said="larkspire-calculator: the window could not be shown within 60 s: the display did not answer, or too many processes were running to start the program."
+for limit in 1 2 3; do
+    how="a process limit of $limit"
+    # setpriv, prlimit and env each run the next in their place: $! is the
+    # program's own process, whose windows xdotool finds.
+    "${as_user[@]}" prlimit --nproc="$limit" env -u LSAN_OPTIONS \
+        XDG_RUNTIME_DIR="$limited/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        "$limited/program" 2>"$limited/stderr" &
+    pid=$!
+    window=
+    deadline=$((SECONDS + 120))
+    while kill -0 "$pid" 2>/dev/null; do
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) || true
+        [ -n "$window" ] && break
+        [ "$SECONDS" -lt "$deadline" ] || { kill "$pid"; fail "$how: the program still ran after 120 s, showing nothing"; }
+        sleep 0.1
+    done
+    if [ -n "$window" ]; then
+        expect_window "$pid" "$how"
+        continue
+    fi
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 1 ] || { cat "$limited/stderr" >&2; fail "$how: status $status, not 1"; }
+    [ "$(tail -n1 "$limited/stderr")" = "$said" ] || {
+        cat "$limited/stderr" >&2; fail "$how: standard error does not end with the line"; }
+    echo "start-up test: ok: $how: no window; status 1 and the line"
+done
