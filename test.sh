@@ -160,12 +160,13 @@ format() {
     clang-format --dry-run --Werror "${sources[@]}"
 }
 
-# ---- Stage 7: the Debian package, built from the ordinary build: its
-# control fields, menu entry and metainfo; the unpacked program started
-# headless and ended with Escape; a prefix install started from its menu
-# entry's Exec line.
+# ---- Stage 7: the Debian package, built as the README builds it (the
+# release preset), and again from a copy of the sources in another folder,
+# the same to the byte: its control fields, menu entry and metainfo,
+# lintian; the unpacked program started headless and ended with Escape; a
+# prefix install started from its menu entry's Exec line.
 package() {
-    bash tests/package/package_test.sh build/test
+    bash tests/package/package_test.sh
 }
 
 stage "tests" tests

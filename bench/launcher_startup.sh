@@ -17,6 +17,7 @@
 # Usage: bench/launcher_startup.sh START_EXE [ROUNDS]   (ROUNDS at least 5)
 #        bench/launcher_startup.sh --limits START_EXE [RUNS]
 set -euo pipefail
+source "$(dirname "$0")/../tools/private_xvfb.sh"
 
 limits=false
 if [ "${1:-}" = --limits ]; then
@@ -39,12 +40,7 @@ summary() {
 }
 
 if $limits; then
-    Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
-    DISPLAY=":$(head -n1 "$work/display")"
-    export DISPLAY
+    start_private_xvfb "$work" 800x600x24 || exit 1
     chmod 755 "$work"
     mkdir -m 755 "$work/fails"
     printf '#!/bin/sh\nexit 4\n' >"$work/fails/xdg-open"

@@ -14,6 +14,7 @@
 #   ROUNDS rounds in each session (at least 3, default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/private_xvfb.sh
 
 runs=${1:-15}
 rounds=${2:-3}
@@ -78,10 +79,7 @@ fi
 
 # --- The windows, on a private X server ----------------------------------
 # A black root window makes a mapped but unpainted window a single colour.
-Xvfb -displayfd 1 -br -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_private_xvfb "$work" 1024x768x24 -br || exit 1
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM XDG_CURRENT_DESKTOP DESKTOP_SESSION

@@ -6,17 +6,18 @@
 # to one release's compiler version.
 set -euo pipefail
 
-# Building and running the calculator.
+# Building and running the calculator; dpkg-buildflags (dpkg-dev) gives
+# the release build Debian's hardening flags.
 run_packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config dpkg-dev
     qt6-base-dev libgl-dev
     fonts-liberation2 fonts-gamaliel fonts-dejavu-core
     libxcb1-dev xdg-utils
 )
 # Building the Debian package (cpack), on top of the run packages:
-# dpkg-shlibdeps fills its Depends, and needs file.
+# dpkg-shlibdeps (dpkg-dev) fills its Depends, and needs file.
 package_packages=(
-    dpkg-dev file
+    file
 )
 # Building and running every test, on top of the above.
 test_packages=(

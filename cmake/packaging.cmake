@@ -120,6 +120,21 @@ if(TARGET ${CALCULATOR_PROGRAM})
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME ${CALCULATOR_PROGRAM}
         COMPONENT debian EXCLUDE_FROM_ALL)
+
+    # A stripped install (the package's, or cmake --install --strip) also
+    # drops the compilers' version notes (.comment), as Debian's packages
+    # do: the programs have no use for them. Last, after the programs'
+    # own install rules, which strip them.
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            foreach(program [[${CMAKE_INSTALL_BINDIR}/${CALCULATOR_PROGRAM}]]
+                            [[${CALCULATOR_LAUNCHER_INSTALL_DIR}/$<TARGET_FILE_NAME:start_exe>]])
+                execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment
+                                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+                                COMMAND_ERROR_IS_FATAL ANY)
+            endforeach()
+        endif()
+    ")
 endif()
 
 # --- The Debian package ------------------------------------------------
@@ -154,6 +169,8 @@ set(CPACK_COMPONENTS_ALL Unspecified debian)
 # whoever builds it.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The package's own members with Debian's modes, whatever the umask.
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/deb_member_modes.cmake")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_RELEASE "${CALCULATOR_DEBIAN_RELEASE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")

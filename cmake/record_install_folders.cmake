@@ -13,18 +13,25 @@ endif()
 
 if(CALCULATOR_FOLDERS_STEP STREQUAL "before")
     # Every folder a rule may write into, and those above it up to the
-    # prefix itself. Named as the manifest names the files, without DESTDIR
-    # (where one is given, as cpack does, the folders are looked for in it).
+    # prefix itself, and above the prefix those the install is to make (as
+    # cmake --install makes a prefix's missing parents). Named as the
+    # manifest names the files, without DESTDIR (where one is given, as
+    # cpack does, the folders are looked for in it).
     set(top "${CMAKE_INSTALL_PREFIX}")
     set(CALCULATOR_FOLDER_CANDIDATES)
     foreach(folder IN LISTS CALCULATOR_INSTALL_FOLDERS)
         if(NOT IS_ABSOLUTE "${folder}")
             set(folder "${CMAKE_INSTALL_PREFIX}/${folder}")
         endif()
+        set(above_prefix FALSE)
         while(NOT folder IN_LIST CALCULATOR_FOLDER_CANDIDATES)
             list(APPEND CALCULATOR_FOLDER_CANDIDATES "${folder}")
             get_filename_component(parent "${folder}" DIRECTORY)
-            if(folder STREQUAL top OR parent STREQUAL folder)
+            if(folder STREQUAL top)
+                set(above_prefix TRUE)
+            endif()
+            if(parent STREQUAL folder OR parent STREQUAL "/" OR
+               (above_prefix AND IS_DIRECTORY "$ENV{DESTDIR}${parent}"))
                 break()
             endif()
             set(folder "${parent}")

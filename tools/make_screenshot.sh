@@ -18,6 +18,7 @@
 # missing, a window does not show, or the picture comes out blank.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/private_xvfb.sh
 
 die() { echo "make_screenshot.sh: $*" >&2; exit 1; }
 
@@ -50,11 +51,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 1 -screen 0 "${screen}x24" -nolisten tcp >"$work/display" 2>/dev/null &
-pids+=("$!")
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || die "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_private_xvfb "$work" "${screen}x24" || die "Xvfb did not start"
+pids+=("$xvfb_pid")
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM

@@ -32,11 +32,11 @@ void GiveRole(const Control& control, QWidget& widget) {
 
 // Chains the controls that take the focus in the order of their tab
 // positions; the first of them has the focus when the window opens.
-void SetTabOrder(const QWidget& window, std::span<const Control> table) {
+void SetTabOrder(std::span<const Control> table, const std::vector<QWidget*>& widgets) {
     std::vector<std::pair<int, QWidget*>> order;
-    for (const Control& control : table) {
-        if (control.tabIndex >= 0)
-            order.emplace_back(control.tabIndex, Child<QWidget>(window, ControlName(control)));
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        if (table[row].tabIndex >= 0)
+            order.emplace_back(table[row].tabIndex, widgets[row]);
     }
     if (order.empty())
         return;
@@ -71,10 +71,12 @@ QString ControlName(const Control& control) {
     return QStringLiteral("%1(%2)").arg(ToQString(control.name)).arg(control.index);
 }
 
-void BuildControls(QWidget& window, std::span<const Control> table) {
+Built BuildControls(QWidget& window, std::span<const Control> table) {
     const Twips twips = Twips::Of(window);
+    std::vector<QWidget*> widgets;
+    widgets.reserve(table.size());
     for (const Control& control : table) {
-        QWidget* widget = control.kind(control, window);
+        QWidget* widget = widgets.emplace_back(control.kind(control, window));
         GiveRole(control, *widget);
         widget->setObjectName(ControlName(control));
         if (!control.toolTip.empty())
@@ -87,7 +89,8 @@ void BuildControls(QWidget& window, std::span<const Control> table) {
         if (control.tabIndex < 0)
             widget->setFocusPolicy(Qt::NoFocus);
     }
-    SetTabOrder(window, table);
+    SetTabOrder(table, widgets);
+    return Built(std::move(widgets));
 }
 
 void CentreOnScreen(QWidget& window) {

@@ -7,15 +7,20 @@
 // maker, gives it what every control has (its name, its place in twips at
 // the window's logical DPI, its spoken name, tooltip, font and the part it
 // plays as a button), and sets the focus order from the rows' tab
-// positions. The window then finds its controls by name with ui::Child,
-// and places itself with ui::CentreOnScreen when it is first shown.
+// positions. It hands back the widgets it made, in the table's order: the
+// window keeps those it works with, each at its row (ui::Row, worked out
+// when the program is compiled), and places itself with ui::CentreOnScreen
+// when it is first shown.
 
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QFont;
 
@@ -74,21 +79,41 @@ QString ToQString(std::string_view text);
 // of a control array.
 QString ControlName(const Control& control);
 
+// The widgets of a window's controls, one a row of its table.
+class Built {
+public:
+    explicit Built(std::vector<QWidget*> widgets) : widgets_(std::move(widgets)) {}
+
+    // The widget of the table's row. A control of another class than its
+    // row makes is a fault of the program: it ends at once, naming the
+    // control, in every build.
+    template <typename Widget> Widget* At(std::size_t row) const {
+        auto* widget = qobject_cast<Widget*>(widgets_.at(row));
+        if (widget == nullptr) {
+            qFatal("the control %s is no %s", qPrintable(widgets_.at(row)->objectName()),
+                   Widget::staticMetaObject.className());
+        }
+        return widget;
+    }
+
+private:
+    std::vector<QWidget*> widgets_;
+};
+
 // Makes every control of the table on window, in the table's order, and
 // gives the focus order: the controls with a tab position in ascending
 // order, the first of them with the focus.
-void BuildControls(QWidget& window, std::span<const Control> table);
+Built BuildControls(QWidget& window, std::span<const Control> table);
 
-// The control of window (one of its direct children) with this object name.
-// A name missing from the window's table, or a control of another class, is
-// a fault of the program: it ends at once, naming the control, in every build.
-template <typename Widget> Widget* Child(const QWidget& window, const QString& name) {
-    auto* widget = window.findChild<Widget*>(name, Qt::FindDirectChildrenOnly);
-    if (widget == nullptr) {
-        qFatal("%s has no control %s of class %s", window.metaObject()->className(), qPrintable(name),
-               Widget::staticMetaObject.className());
+// The row of the control with this name (and index, for an element of a
+// control array) in a table. Worked out when the program is compiled: a
+// name missing from the table stops the build.
+consteval std::size_t Row(std::span<const Control> table, std::string_view name, int index = -1) {
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        if (table[row].name == name && table[row].index == index)
+            return row;
     }
-    return widget;
+    throw "no control of that name in the table";
 }
 
 // Places a top-level window in the middle of the available area of the

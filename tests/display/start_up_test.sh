@@ -14,6 +14,7 @@
 #
 # Usage: tests/display/start_up_test.sh PROGRAM LSAN_SUPPRESSIONS
 set -euo pipefail
+source "$(dirname "$0")/../../tools/private_xvfb.sh"
 
 program=$(realpath "${1:?usage: $0 PROGRAM LSAN_SUPPRESSIONS}")
 suppressions=$(realpath "${2:?usage: $0 PROGRAM LSAN_SUPPRESSIONS}")
@@ -28,12 +29,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "start-up test: FAIL: $*" >&2; exit 1; }
 
-Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-DISPLAY=":$(head -n1 "$scratch/display")"
-export DISPLAY
+start_private_xvfb "$scratch" 800x600x24 || fail "Xvfb did not start"
 mkdir -m 700 "$scratch/runtime" "$scratch/tmp"
 export XDG_RUNTIME_DIR=$scratch/runtime TMPDIR=$scratch/tmp
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS

@@ -20,6 +20,7 @@
 #
 # Usage: tests/launcher/failure_box_test.sh START_EXE ICON_XPM SLOW_DISPLAY LSAN_SUPPRESSIONS
 set -euo pipefail
+source "$(dirname "$0")/../../tools/private_xvfb.sh"
 
 start_exe=${1:?usage: $0 START_EXE ICON_XPM}
 icon_xpm=${2:?usage: $0 START_EXE ICON_XPM SLOW_DISPLAY LSAN_SUPPRESSIONS}
@@ -44,12 +45,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "failure box test: FAIL: $*" >&2; exit 1; }
 
-Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-DISPLAY=":$(head -n1 "$scratch/display")"
-export DISPLAY
+start_private_xvfb "$scratch" 800x600x24 || fail "Xvfb did not start"
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

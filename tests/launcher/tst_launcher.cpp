@@ -8,6 +8,7 @@
 // recording BROWSER.
 
 #include "launcher/addresses.h"
+#include "tests/support/files.h"
 #include "tests/support/recorded_calls.h"
 
 #include <QByteArrayList>
@@ -61,11 +62,7 @@ private:
 };
 
 void tst_launcher::WriteScript(const QString& file, const QByteArray& body) {
-    QFile script(file);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n" + body + "\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(test_support::WriteFile(file, "#!/bin/sh\n" + body + "\n", 0700));
 }
 
 // The stand-in xdg-open in a folder of its own; an xdg-open planted in the
@@ -366,12 +363,9 @@ void tst_launcher::reportsFailure() {
     const QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath(QStringLiteral("xdg-open"));
     if (!opener.isEmpty()) {
-        QFile script(file);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(opener.startsWith("#!") ? opener + "\n" : "#!/bin/sh\n" + opener + "\n");
-        script.close();
-        QVERIFY(
-            script.setPermissions(executable ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner));
+        const QByteArray script =
+            opener.startsWith("#!") ? opener + "\n" : "#!/bin/sh\n" + opener + "\n";
+        QVERIFY(test_support::WriteFile(file, script, executable ? 0500 : 0400));
     }
     const Result result = Run({"http://www.mirefield.example/"}, folder.path());
     QCOMPARE(result.exitCode, exitCode);

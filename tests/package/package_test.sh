@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# The package test: builds the Debian package from a finished build tree,
-# checks its control fields, its menu entry and its metainfo, runs lintian
-# on it (no errors, no warnings), unpacks it
-# into a scratch folder and starts the unpacked program headless until its
-# window is shown, ends it with Escape and checks that it exited cleanly.
-# Then installs the build into a prefix, starts the program from the
-# installed menu entry's Exec line, the way a desktop does, and removes the
-# install as the README says. As root, last, installs the package with apt
-# as the README says, starts the installed program, and removes it again.
+# The package test: builds the Debian package as the README does (the
+# release preset, then cpack), checks its control fields, its menu entry and
+# its metainfo, runs lintian on it (no errors, no warnings, no hardening
+# tag), and builds it a second time from a copy of the sources in another
+# folder, which must give the same package to the byte. It unpacks the
+# package into a scratch folder and starts the unpacked program headless
+# until its window is shown, ends it with Escape and checks that it exited
+# cleanly. Then installs the build into a prefix, starts the program from
+# the installed menu entry's Exec line, the way a desktop does, and removes
+# the install as the README says. As root, last,
+# installs the package with apt as the README says, starts the installed
+# program, and removes it again.
 #
-# Usage: tests/package/package_test.sh BUILD_DIR
+# Usage: tests/package/package_test.sh
 set -euo pipefail
 
-build=$(realpath "${1:?usage: $0 BUILD_DIR}")
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source "$source_dir/tools/private_xvfb.sh"
 app_id=example.mirefield.calculator
 # The menu entry's name: the name the desktop knows the program's windows by.
 desktop_id=larkspire-calculator
@@ -25,14 +29,32 @@ failures=0
 fail() { echo "package test: FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "package test: ok: $*"; }
 
+# Configures and builds the release preset in the source folder $1, quietly
+# (the log in $2); prints the build folder.
+build_release() {
+    local log=$2
+    (cd "$1" && cmake --preset release && cmake --build --preset release --parallel "$(nproc)") >"$log" 2>&1 ||
+        { cat "$log" >&2; echo "package test: the release build in $1 failed" >&2; exit 1; }
+    sed -n 's/^-- Build files have been written to: //p' "$log"
+}
+# Builds the package of the build folder $1 into $2; prints its path.
+make_package() {
+    cpack --config "$1/CPackConfig.cmake" -B "$2" >"$2.log" 2>&1 ||
+        { cat "$2.log" >&2; echo "package test: cpack failed" >&2; exit 1; }
+    local debs=("$2"/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package test: expected one .deb in $2" >&2; exit 1; }
+    echo "${debs[0]}"
+}
+
 # --- Build the package --------------------------------------------------
+# The time stamps in the package are those of the last commit (or the
+# caller's SOURCE_DATE_EPOCH), as a Debian package build gives them.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
+build=$(build_release "$source_dir" "$scratch/build.log")
 # Under a umask that lets the group write, as many desktop accounts have:
 # the package's folders and files must still get Debian's modes.
-(umask 0002 && cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack") >"$scratch/cpack.log" 2>&1 ||
-    { cat "$scratch/cpack.log" >&2; echo "package test: cpack failed" >&2; exit 1; }
-debs=("$scratch"/cpack/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package test: expected one .deb" >&2; exit 1; }
-deb=${debs[0]}
+deb=$(umask 0002 && make_package "$build" "$scratch/cpack")
 
 # --- Control fields -----------------------------------------------------
 control() { dpkg-deb --field "$deb" "$1"; }
@@ -110,10 +132,17 @@ grep -q "<launchable type=\"desktop-id\">$desktop_id.desktop</launchable>" \
 # --- Debian's own checks ------------------------------------------------
 # lintian: no error and no warning (tags that do not apply to a package
 # outside Debian are overridden in the package itself, each with a reason).
-if lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1; then
+# Built with Debian's hardening flags and stripped as Debian strips: even
+# its pedantic tags name no missing hardening and no needless section.
+if lintian --fail-on error,warning --pedantic --display-info "$deb" >"$scratch/lintian.log" 2>&1; then
     pass "lintian reports no error and no warning"
 else
     cat "$scratch/lintian.log" >&2; fail "lintian"
+fi
+if grep -E ' (hardening-[a-z-]+|binary-has-unneeded-section) ' "$scratch/lintian.log" >&2; then
+    fail "lintian --pedantic finds the programs built without hardening, or not stripped"
+else
+    pass "lintian --pedantic names no hardening or unneeded section"
 fi
 grep -q '^License: GPL-3+$' "$root/usr/share/doc/$program/copyright" &&
     grep -q '/usr/share/common-licenses/GPL-3' "$root/usr/share/doc/$program/copyright" &&
@@ -122,14 +151,34 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' \
     "$root/usr/share/metainfo/$app_id.metainfo.xml" &&
     pass "the metainfo names the licence" || fail "the metainfo's project_license"
 
+# --- Reproducible -------------------------------------------------------
+# The same sources copied to another folder, built there by the same preset
+# (under the usual umask) with the same SOURCE_DATE_EPOCH: the package must
+# be the same to the byte, so it holds no path or time of the build.
+copy=$scratch/elsewhere/calculator
+mkdir -p "$copy"
+(cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - --ignore-failed-read -cf -) | tar -xf - -C "$copy"
+other_build=$(umask 0022 && build_release "$copy" "$scratch/copy-build.log")
+other_deb=$(umask 0022 && make_package "$other_build" "$scratch/copy-cpack")
+echo "package test: sha256 $(sha256sum <"$deb" | cut -d' ' -f1) and $(sha256sum <"$other_deb" | cut -d' ' -f1)"
+if cmp -s "$deb" "$other_deb"; then
+    pass "built from another folder, the package is the same to the byte"
+else
+    fail "built from another folder, the package differs; its files that differ:"
+    dpkg-deb -x "$other_deb" "$scratch/other"
+    dpkg-deb -x "$deb" "$scratch/first"
+    diff <(cd "$scratch/first" && find . -type f -exec sha256sum {} + | sort -k2) \
+        <(cd "$scratch/other" && find . -type f -exec sha256sum {} + | sort -k2) >&2 || true
+    diff <(dpkg-deb --ctrl-tarfile "$deb" | tar -tv) <(dpkg-deb --ctrl-tarfile "$other_deb" | tar -tv) >&2 || true
+    diff <(dpkg-deb --fsys-tarfile "$deb" | tar -tv) <(dpkg-deb --fsys-tarfile "$other_deb" | tar -tv) >&2 || true
+fi
+
 # --- Starting the programs, headless -------------------------------------
 # On a private X server with no window manager.
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; echo "package test: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
+xvfb_pid=
+trap 'if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi; rm -rf "$scratch"' EXIT
+start_private_xvfb "$scratch" 1024x768x24 || { echo "package test: Xvfb did not start" >&2; exit 1; }
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
@@ -175,8 +224,10 @@ remove_install() {
 }
 
 # The build installed into a prefix (with a blank in it, which the Exec line
-# must quote), started from its menu entry by the desktop's own launcher.
-prefix="$scratch/install prefix"
+# must quote) in a folder that is not there yet either, started from its
+# menu entry by the desktop's own launcher.
+made_above="$scratch/made above"
+prefix="$made_above/install prefix"
 entry="$prefix/share/applications/$desktop_id.desktop"
 if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
     pass "cmake --install into a prefix"
@@ -200,10 +251,10 @@ if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; the
         fail "the prefix install holds Debian-only files: $debian_only"
     # Removed the way the README says: every file the install manifest
     # names, then the folders left empty. The install made the prefix
-    # itself, so nothing of it may be left.
+    # itself and the folder it is in, so nothing of them may be left.
     remove_install
-    if [ -e "$prefix" ]; then
-        fail "left after the removal: $(cd "$prefix" && find . -mindepth 1 -printf '%y %p\n')"
+    if [ -e "$made_above" ]; then
+        fail "left after the removal: $(cd "$made_above" && find . -printf '%y %p\n')"
     else
         pass "the README's removal leaves no file and no folder of the install"
     fi

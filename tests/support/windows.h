@@ -4,15 +4,13 @@
 // calculator window as the program opens it and the About box by its
 // button, click a window's close box, delete the windows that closed, and
 // give the recording stand-in for the document launcher a folder to write
-// its calls into. A test finds a window's controls with ui::Child
-// (ui/form.h), as the windows do: a missing control ends the test program
-// at once, naming it, rather than failing later on a null pointer far from
-// the cause.
+// its calls into. A test finds a window's controls by name with Child: a
+// missing control ends the test program at once, naming it, rather than
+// failing later on a null pointer far from the cause.
 
 #include "tests/support/keys.h"
 #include "tests/support/recorded_calls.h"
 #include "ui/about/frm_about.h"
-#include "ui/form.h"
 #include "ui/main/frm_main.h"
 
 #include <QApplication>
@@ -32,9 +30,21 @@
 
 namespace test_support {
 
+// The control of window (one of its direct children) with this object name.
+// A name missing from the window's table, or a control of another class,
+// ends the test program at once, naming the control.
+template <typename Widget> Widget* Child(const QWidget& window, const QString& name) {
+    auto* widget = window.findChild<Widget*>(name, Qt::FindDirectChildrenOnly);
+    if (widget == nullptr) {
+        qFatal("%s has no control %s of class %s", window.metaObject()->className(), qPrintable(name),
+               Widget::staticMetaObject.className());
+    }
+    return widget;
+}
+
 // The calculator window's button for a key.
 inline QPushButton* KeyButton(const QWidget* window, Key key) {
-    return ui::Child<QPushButton>(*window, QString::fromStdString(ControlName(key)));
+    return Child<QPushButton>(*window, QString::fromStdString(ControlName(key)));
 }
 
 // A calculator window, loaded and shown as the program shows it, and
@@ -65,7 +75,7 @@ inline QList<frmAbout*> ShownAboutBoxes() {
 // shown, with launcher as the program its links start; null unless exactly
 // one box is shown.
 inline frmAbout* ClickAbout(const frmMain& calculator, const QString& launcher) {
-    QTest::mouseClick(ui::Child<QPushButton>(calculator, QStringLiteral("cmdAbout")), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(calculator, QStringLiteral("cmdAbout")), Qt::LeftButton);
     const QList<frmAbout*> boxes = ShownAboutBoxes();
     if (boxes.size() != 1)
         return nullptr;

@@ -5,11 +5,11 @@
 // main window's Exit, and ending the program through a link; both windows
 // refusing the maximised and full-screen states.
 
+#include "tests/support/both_windows.h"
 #include "tests/support/link_rows.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/windows.h"
 #include "ui/about/frm_about.h"
-#include "ui/form.h"
 #include "ui/icon.h"
 #include "ui/main/frm_main.h"
 
@@ -32,7 +32,7 @@ using test_support::ShownAboutBoxes;
 
 } // namespace
 
-class tst_about_lifecycle : public QObject {
+class tst_about_lifecycle : public test_support::BothWindowsTest {
     Q_OBJECT
 
 private slots:
@@ -55,29 +55,12 @@ private slots:
     void linkEndsProgram_data();
     void linkEndsProgram();
     void launcherMissingKeepsCalculation();
-
-private:
-    // Clicks About and returns the box it opened, with the recording
-    // stand-in as its launcher.
-    frmAbout* ClickAbout() const {
-        return test_support::ClickAbout(*main_, QStringLiteral(RECORD_ARGS_PROGRAM));
-    }
-    QString Readout() const { return ui::Child<QLabel>(*main_, QStringLiteral("Readout"))->text(); }
-
-    QPointer<frmMain> main_;
-    std::unique_ptr<test_support::RecordedLaunches> launches_;
 };
 
-void tst_about_lifecycle::init() {
-    launches_ = std::make_unique<test_support::RecordedLaunches>();
-    QVERIFY(launches_->IsValid());
-    main_ = test_support::OpenCalculator();
-    QVERIFY(main_);
-}
+void tst_about_lifecycle::init() { OpenWindows(); }
 
 void tst_about_lifecycle::cleanup() {
-    test_support::CloseEveryWindow();
-    QVERIFY(main_.isNull());
+    CloseWindows();
     QVERIFY(ShownAboutBoxes().isEmpty());
 }
 
@@ -88,11 +71,12 @@ void tst_about_lifecycle::aboutOpensModelessBox() {
     QVERIFY(!box->isModal());
     QCOMPARE(box->parentWidget(), nullptr);
     QCOMPARE(box->windowIcon().pixmap(32).toImage(), ui::CalculatorIcon().pixmap(32).toImage());
-    QVERIFY(ui::Child<QLabel>(*box, QStringLiteral("lblClock"))->text() != QStringLiteral("Clock"));
+    QVERIFY(test_support::Child<QLabel>(*box, QStringLiteral("lblClock"))->text() !=
+            QStringLiteral("Clock"));
 
     // The calculator still takes its keys while the box is open.
     const QString before = Readout();
-    QTest::mouseClick(ui::Child<QPushButton>(*main_, "Number(7)"), Qt::LeftButton);
+    QTest::mouseClick(test_support::Child<QPushButton>(*main_, "Number(7)"), Qt::LeftButton);
     QVERIFY(Readout() != before);
     QVERIFY(Readout().startsWith(u'7'));
     QVERIFY(box->isVisible());
@@ -104,10 +88,10 @@ void tst_about_lifecycle::secondClickOnlyRaises() {
     main_->activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == main_.data(); }, 2000));
     // Something typed into the box stays: it is not loaded again.
-    auto* text = ui::Child<QPlainTextEdit>(*box, QStringLiteral("Text1"));
+    auto* text = test_support::Child<QPlainTextEdit>(*box, QStringLiteral("Text1"));
     text->setPlainText(QStringLiteral("typed"));
 
-    QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
+    QTest::mouseClick(test_support::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
     QCOMPARE(ShownAboutBoxes().size(), 1);
     QCOMPARE(ShownAboutBoxes().front(), box.data());
     QCOMPARE(text->toPlainText(), QStringLiteral("typed"));
@@ -133,7 +117,7 @@ void tst_about_lifecycle::secondAboutRestoresMinimisedBox() {
     if (accessKey) {
         QTest::keyClick(main_, Qt::Key_A, Qt::AltModifier);
     } else {
-        QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
+        QTest::mouseClick(test_support::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
     }
     QCOMPARE(ShownAboutBoxes().size(), 1);
     QCOMPARE(ShownAboutBoxes().front(), box.data());
@@ -188,7 +172,7 @@ void tst_about_lifecycle::exitOfBoxUnloadsBoxAlone() {
     if (closeBox) {
         QVERIFY(ClickCloseBox(*box));
     } else {
-        QTest::mouseClick(ui::Child<QPushButton>(*box, "cmdExitAbout"), Qt::LeftButton);
+        QTest::mouseClick(test_support::Child<QPushButton>(*box, "cmdExitAbout"), Qt::LeftButton);
     }
     DeleteClosedWindows();
     QVERIFY(box.isNull());
@@ -198,18 +182,20 @@ void tst_about_lifecycle::exitOfBoxUnloadsBoxAlone() {
 void tst_about_lifecycle::reopenedBoxIsLoadedAfresh() {
     QPointer<frmAbout> first = ClickAbout();
     QVERIFY(first);
-    ui::Child<QPlainTextEdit>(*first, QStringLiteral("Text1"))->setPlainText(QStringLiteral("typed"));
-    QTest::mouseClick(ui::Child<QPushButton>(*first, "cmdExitAbout"), Qt::LeftButton);
+    test_support::Child<QPlainTextEdit>(*first, QStringLiteral("Text1"))
+        ->setPlainText(QStringLiteral("typed"));
+    QTest::mouseClick(test_support::Child<QPushButton>(*first, "cmdExitAbout"), Qt::LeftButton);
     DeleteClosedWindows();
     QVERIFY(first.isNull());
 
     QPointer<frmAbout> second = ClickAbout();
     QVERIFY(second);
-    QVERIFY(ui::Child<QPlainTextEdit>(*second, QStringLiteral("Text1"))
+    QVERIFY(test_support::Child<QPlainTextEdit>(*second, QStringLiteral("Text1"))
                 ->toPlainText()
                 .startsWith(QStringLiteral("This program is being offered")));
-    QVERIFY(ui::Child<QLabel>(*second, QStringLiteral("lblClock"))->text() != QStringLiteral("Clock"));
-    QVERIFY(ui::Child<QTimer>(*second, QStringLiteral("TimerClock"))->isActive());
+    QVERIFY(test_support::Child<QLabel>(*second, QStringLiteral("lblClock"))->text() !=
+            QStringLiteral("Clock"));
+    QVERIFY(test_support::Child<QTimer>(*second, QStringLiteral("TimerClock"))->isActive());
 }
 
 // Every box carries the very pictures of the ones before it (the same
@@ -225,13 +211,13 @@ void tst_about_lifecycle::reopenedBoxSharesItsPictures() {
                         link->cursor().bitmap().cacheKey(), link->cursor().mask().cacheKey()};
     };
     const auto link = [](const frmAbout* box) {
-        return ui::Child<QLabel>(*box, QStringLiteral("lblidSoftwareLink"));
+        return test_support::Child<QLabel>(*box, QStringLiteral("lblidSoftwareLink"));
     };
 
     QPointer<frmAbout> first = ClickAbout();
     QVERIFY(first);
     const Pictures before = pictures(first, link(first));
-    QTest::mouseClick(ui::Child<QPushButton>(*first, "cmdExitAbout"), Qt::LeftButton);
+    QTest::mouseClick(test_support::Child<QPushButton>(*first, "cmdExitAbout"), Qt::LeftButton);
     DeleteClosedWindows();
     QVERIFY(first.isNull());
 
@@ -262,7 +248,7 @@ void tst_about_lifecycle::mainExitClosesBoth() {
     main_->activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == main_.data(); }, 2000));
     if (key == 0) {
-        QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdExit"), Qt::LeftButton);
+        QTest::mouseClick(test_support::Child<QPushButton>(*main_, "cmdExit"), Qt::LeftButton);
     } else {
         QTest::keyClick(main_.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
@@ -307,7 +293,7 @@ void tst_about_lifecycle::linkEndsProgram() {
     QFETCH(QString, target);
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
-    QTest::mouseClick(ui::Child<QWidget>(*box, control), Qt::LeftButton);
+    QTest::mouseClick(test_support::Child<QWidget>(*box, control), Qt::LeftButton);
     DeleteClosedWindows();
     QVERIFY(box.isNull());
     QVERIFY(main_.isNull());
@@ -317,14 +303,14 @@ void tst_about_lifecycle::linkEndsProgram() {
 
 void tst_about_lifecycle::launcherMissingKeepsCalculation() {
     for (const char* key : {"Number(1)", "Number(2)", "Operator(1)", "Number(3)"})
-        QTest::mouseClick(ui::Child<QPushButton>(*main_, key), Qt::LeftButton);
+        QTest::mouseClick(test_support::Child<QPushButton>(*main_, key), Qt::LeftButton);
     const QString readout = Readout();
 
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
     box->SetLauncherPath(launches_->Path() + QStringLiteral("/no-such-launcher"));
     const test_support::MessageBoxAnswerer answerer;
-    QTest::mouseClick(ui::Child<QPushButton>(*box, "cmdMfdWeb"), Qt::LeftButton);
+    QTest::mouseClick(test_support::Child<QPushButton>(*box, "cmdMfdWeb"), Qt::LeftButton);
     QCOMPARE(answerer.Seen().size(), 1);
     const QString warning = answerer.Seen().front().text;
     QVERIFY2(warning.contains(QStringLiteral(PUBLISHER_WEB_URL)), qPrintable(warning));
@@ -333,7 +319,7 @@ void tst_about_lifecycle::launcherMissingKeepsCalculation() {
     QVERIFY(!box.isNull() && box->isVisible());
     QVERIFY(main_ && main_->isVisible());
     QCOMPARE(Readout(), readout);
-    QTest::mouseClick(ui::Child<QPushButton>(*main_, "Operator(4)"), Qt::LeftButton);
+    QTest::mouseClick(test_support::Child<QPushButton>(*main_, "Operator(4)"), Qt::LeftButton);
     QCOMPARE(Readout(), QStringLiteral("15"));
 }
 

@@ -2,6 +2,7 @@
 // disclaimer, the clock, the thank-you box, the keyboard, and the links,
 // which start a recording stand-in in place of the document launcher.
 
+#include "tests/support/files.h"
 #include "tests/support/heap.h"
 #include "tests/support/link_rows.h"
 #include "tests/support/message_boxes.h"
@@ -11,7 +12,6 @@
 #include "ui/about/frm_about.h"
 #include "ui/about/launcher_path.h"
 #include "ui/fonts.h"
-#include "ui/form.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -104,6 +104,7 @@ private slots:
     void screenReaderPress();
     void screenReaderRoles_data();
     void screenReaderRoles();
+    void otherFramesKeepTheirRole();
 
 private:
     void OpenBox();
@@ -112,7 +113,7 @@ private:
     void VerifyLaunches(const QSignalSpy& linked, const QString& startedTarget) const;
     static void VerifyClockShows(const QString& shown, const QDateTime& when, const QLocale& locale);
     template <typename Widget> Widget* Control(const char* name) {
-        return ui::Child<Widget>(*about_, QString::fromUtf8(name));
+        return test_support::Child<Widget>(*about_, QString::fromUtf8(name));
     }
     QList<QStringList> Calls() const { return launches_->Calls(); }
 
@@ -194,7 +195,7 @@ void tst_frm_about::controlGeometry_data() {
     row("lblMain", "QLabel", "Larkspire Calculator", "", QRect(8, 16, 297, 33));
     row("lblNotes", "ui::ClickLabel", "Larkspire Calculator Version 1.6", "", QRect(8, 64, 297, 17));
     row("Text1", "ui::TextBox", "", "", QRect(8, 96, 297, 41));
-    row("lblidSoftwareLink", "ui::LinkLabel", "Click here to launch browser to our web page!", "",
+    row("lblidSoftwareLink", "ui::ClickLabel", "Click here to launch browser to our web page!", "",
         QRect(40, 152, 235, 17));
     row("lblClock", "QLabel", "", "", QRect(9, 186, 297, 17));
     row("cmdMfdEmail", "QPushButton", "&E-Mail MFD", "Send E-Mail to MFD", QRect(8, 224, 81, 25));
@@ -694,6 +695,18 @@ void tst_frm_about::screenReaderRoles() {
     QCOMPARE(!names.isEmpty() && names.front() == QAccessibleActionInterface::pressAction(), pressable);
 }
 
+// Only the box's own lines are separators to screen readers: a plain frame
+// drawn as a line anywhere else in the program (a library's) is published
+// as Qt publishes it, also once a box has been opened.
+void tst_frm_about::otherFramesKeepTheirRole() {
+    OpenBox();
+    QFrame other;
+    other.setFrameShape(QFrame::HLine);
+    QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(&other);
+    QVERIFY(seen != nullptr);
+    QCOMPARE(seen->role(), QAccessible::Border);
+}
+
 // The whole way: the box starts the real start.exe, which hands the address
 // to xdg-open (here the recording stand-in, first on PATH).
 void tst_frm_about::linkThroughStartExe() {
@@ -744,15 +757,15 @@ void tst_frm_about::launcherNotStarted() {
     const QString folder = scratch.filePath(QStringLiteral("libexec"));
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + QStringLiteral("/start.exe");
-    if (content == QStringLiteral(RECORD_ARGS_PROGRAM)) {
-        QVERIFY(QFile::copy(content, path));
-    } else if (!content.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content.toUtf8());
+    if (!content.isEmpty()) {
+        QByteArray program = content.toUtf8();
+        if (content == QStringLiteral(RECORD_ARGS_PROGRAM)) {
+            QFile standIn(content);
+            QVERIFY(standIn.open(QIODevice::ReadOnly));
+            program = standIn.readAll();
+        }
+        QVERIFY(test_support::WriteFile(path, program, static_cast<mode_t>(fileMode)));
     }
-    if (!content.isEmpty())
-        QCOMPARE(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(fileMode)), 0);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(folderMode)), 0);
     OpenBox();
     about_->SetLauncherPath(path);

@@ -3,6 +3,7 @@
 // out alike, and ui::LauncherDistrust on a scratch tree of files and
 // folders with the owners and modes another local user could leave.
 
+#include "tests/support/files.h"
 #include "ui/about/launcher_path.h"
 
 #include <QDir>
@@ -132,11 +133,7 @@ void tst_launcher_path::distrust() {
     QVERIFY2(ui::LauncherDistrust(root.path() + u'/').contains(QStringLiteral("is not a file")),
              "the build tree must belong to the user and be writable by no one else");
     const auto file = [&](const QString& name, mode_t mode) {
-        QFile out(dir.filePath(name));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("#!/bin/sh\nexit 0\n");
-        out.close();
-        QCOMPARE(::chmod(QFile::encodeName(out.fileName()).constData(), mode), 0);
+        QVERIFY(test_support::WriteFile(dir.filePath(name), "#!/bin/sh\nexit 0\n", mode));
     };
     const auto folder = [&](const QString& name, mode_t mode) {
         QVERIFY(dir.mkdir(name));
@@ -195,12 +192,8 @@ void tst_launcher_path::distrustInSharedStickyFolder() {
     const QDir dir(mine.path());
     QVERIFY(dir.mkdir(QStringLiteral("open")));
     QCOMPARE(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("open"))).constData(), 0777), 0);
-    for (const char* name : {"start.exe", "open/start.exe"}) {
-        QFile out(dir.filePath(QString::fromUtf8(name)));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.close();
-        QCOMPARE(::chmod(QFile::encodeName(out.fileName()).constData(), 0755), 0);
-    }
+    for (const char* name : {"start.exe", "open/start.exe"})
+        QVERIFY(test_support::WriteFile(dir.filePath(QString::fromUtf8(name)), {}, 0755));
     const QString mineWhy = ui::LauncherDistrust(dir.filePath(QStringLiteral("start.exe")));
     QVERIFY2(mineWhy.isEmpty(), qPrintable(mineWhy));
     QVERIFY(ui::LauncherDistrust(dir.filePath(QStringLiteral("open/start.exe")))

@@ -4,11 +4,11 @@
 // deleted under the box it opened, and a followed link takes no second
 // click or Enter.
 
+#include "tests/support/both_windows.h"
 #include "tests/support/link_rows.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/windows.h"
 #include "ui/about/frm_about.h"
-#include "ui/form.h"
 #include "ui/main/frm_main.h"
 
 #include <QAccessible>
@@ -50,7 +50,7 @@ void AccessiblePress(QWidget* control) {
 
 } // namespace
 
-class tst_one_at_a_time : public QObject {
+class tst_one_at_a_time : public test_support::BothWindowsTest {
     Q_OBJECT
 
 private slots:
@@ -66,31 +66,19 @@ private slots:
 
 private:
     void Click(const QString& name) {
-        QTest::mouseClick(ui::Child<QWidget>(*main_, name), Qt::LeftButton);
+        QTest::mouseClick(test_support::Child<QWidget>(*main_, name), Qt::LeftButton);
     }
-    QString Readout() const { return ui::Child<QLabel>(*main_, QStringLiteral("Readout"))->text(); }
     frmAbout* OpenAbout();
-
-    QPointer<frmMain> main_;
-    std::unique_ptr<test_support::RecordedLaunches> launches_;
 };
 
-void tst_one_at_a_time::init() {
-    launches_ = std::make_unique<test_support::RecordedLaunches>();
-    QVERIFY(launches_->IsValid());
-    main_ = test_support::OpenCalculator();
-    QVERIFY(main_);
-}
+void tst_one_at_a_time::init() { OpenWindows(); }
 
-void tst_one_at_a_time::cleanup() {
-    test_support::CloseEveryWindow();
-    QVERIFY(main_.isNull());
-}
+void tst_one_at_a_time::cleanup() { CloseWindows(); }
 
 // Opens the About box by its button, active, with the recording stand-in as
 // its launcher.
 frmAbout* tst_one_at_a_time::OpenAbout() {
-    frmAbout* box = test_support::ClickAbout(*main_, QStringLiteral(RECORD_ARGS_PROGRAM));
+    frmAbout* box = ClickAbout();
     if (box == nullptr)
         return nullptr;
     box->activateWindow();
@@ -133,8 +121,8 @@ void tst_one_at_a_time::exitAnimatedBehindBox() {
         for (const char* digit : {"Number(5)", "Operator(0)", "Number(0)"})
             Click(QString::fromLatin1(digit));
     }
-    auto* exit = ui::Child<QPushButton>(*window, exitName);
-    auto* opener = ui::Child<QWidget>(*window, opensBox);
+    auto* exit = test_support::Child<QPushButton>(*window, exitName);
+    auto* opener = test_support::Child<QWidget>(*window, opensBox);
     const QSignalSpy exitClicks(exit, &QAbstractButton::clicked);
     QTest::keyClick(window.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(exit->isDown());
@@ -165,7 +153,7 @@ void tst_one_at_a_time::accessiblePressBehindDivideByZero() {
     for (const char* key : {"Number(5)", "Operator(0)", "Number(0)"})
         Click(QString::fromLatin1(key));
 
-    auto* seven = ui::Child<QPushButton>(*main_, QStringLiteral("Number(7)"));
+    auto* seven = test_support::Child<QPushButton>(*main_, QStringLiteral("Number(7)"));
     QSignalSpy sevenClicks(seven, &QAbstractButton::clicked);
     QString readoutBehindBox;
     const MessageBoxAnswerer answerer([&] {
@@ -197,8 +185,8 @@ void tst_one_at_a_time::linkTakesOnePress() {
     QVERIFY(opened != nullptr);
     const QPointer<frmAbout> about = opened;
     QSignalSpy followed(opened, &frmAbout::LinkFollowed);
-    auto* link = ui::Child<QWidget>(*opened, control);
-    auto* notes = ui::Child<QLabel>(*opened, QStringLiteral("lblNotes"));
+    auto* link = test_support::Child<QWidget>(*opened, control);
+    auto* notes = test_support::Child<QLabel>(*opened, QStringLiteral("lblNotes"));
     auto* button = qobject_cast<QPushButton*>(link);
     if (button != nullptr)
         button->setFocus();
@@ -228,7 +216,8 @@ void tst_one_at_a_time::aboutRightAfterItsExit() {
     frmAbout* first = OpenAbout();
     QVERIFY(first != nullptr);
     const QPointer<frmAbout> closed = first;
-    QTest::mouseClick(ui::Child<QPushButton>(*first, QStringLiteral("cmdExitAbout")), Qt::LeftButton);
+    QTest::mouseClick(test_support::Child<QPushButton>(*first, QStringLiteral("cmdExitAbout")),
+                      Qt::LeftButton);
     QVERIFY(closed && !closed->isVisible());
     frmAbout* second = OpenAbout();
     QVERIFY(second != nullptr);

@@ -5,8 +5,9 @@
 // the windows must be laid out at: the same with Qt's scaling off, 96 with
 // it on (Qt then scales the pixels and the layout stays as designed).
 
+#include "tests/support/main_window_design.h"
+#include "tests/support/windows.h"
 #include "ui/about/frm_about.h"
-#include "ui/form.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/partner_host.h"
 #include "ui/main/readout_label.h"
@@ -21,7 +22,9 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -149,7 +152,7 @@ void tst_dpi_layout::captionsFit_data() {
 void tst_dpi_layout::captionsFit() {
     QFETCH(QString, window);
     QFETCH(QString, control);
-    const auto* widget = ui::Child<QWidget>(*Window(window), control);
+    const auto* widget = test_support::Child<QWidget>(*Window(window), control);
     const auto* button = qobject_cast<const QPushButton*>(widget);
     const auto* label = qobject_cast<const QLabel*>(widget);
     QVERIFY(button != nullptr || label != nullptr);
@@ -172,9 +175,9 @@ void tst_dpi_layout::captionsFit() {
 
 // The texts that a window shortens when they do not fit are shown whole.
 void tst_dpi_layout::wholeTexts() {
-    const auto* host = ui::Child<QLabel>(*main_, QStringLiteral("Label1"));
+    const auto* host = test_support::Child<QLabel>(*main_, QStringLiteral("Label1"));
     QCOMPARE(host->text(), QString::fromUtf8(build::PartnerHostText));
-    const auto* readout = ui::Child<ui::ReadoutLabel>(*main_, QStringLiteral("Readout"));
+    const auto* readout = test_support::Child<ui::ReadoutLabel>(*main_, QStringLiteral("Readout"));
     QCOMPARE(readout->ShownText(), QStringLiteral("0."));
     QVERIFY(!readout->IsCut());
 }
@@ -183,24 +186,17 @@ void tst_dpi_layout::wholeTexts() {
 // its place in twips, so no key overlaps its neighbour, every key and gap is
 // within a pixel of its size, and the readout ends where the keypad ends.
 void tst_dpi_layout::keypadGrid() {
-    struct Key {
-        const char* name;
-        int left, top, width; // twips; every key is 480 high
-    };
-    // Row by row, left to right.
-    constexpr Key keys[] = {
-        {"Number(7)", 120, 600, 480},     {"Number(8)", 720, 600, 480},
-        {"Number(9)", 1320, 600, 480},    {"Cancel", 2040, 600, 480},
-        {"CancelEntry", 2640, 600, 480},  {"Number(4)", 120, 1200, 480},
-        {"Number(5)", 720, 1200, 480},    {"Number(6)", 1320, 1200, 480},
-        {"Operator(1)", 2040, 1200, 480}, {"Operator(3)", 2640, 1200, 480},
-        {"Number(1)", 120, 1800, 480},    {"Number(2)", 720, 1800, 480},
-        {"Number(3)", 1320, 1800, 480},   {"Operator(2)", 2040, 1800, 480},
-        {"Operator(0)", 2640, 1800, 480}, {"Number(0)", 120, 2400, 1080},
-        {"Decimal", 1320, 2400, 480},     {"Operator(4)", 2040, 2400, 480},
-        {"Percent", 2640, 2400, 480},
-    };
-    constexpr int Height = 480;
+    // The keys of the design (tests/support/main_window_design.h), row by
+    // row, left to right.
+    std::vector<test_support::DesignedControl> keys;
+    for (const test_support::DesignedControl& row : test_support::MainWindowDesign) {
+        const auto isRow = [&row](test_support::Key key) {
+            return test_support::ControlName(key) == row.name;
+        };
+        if (std::ranges::any_of(test_support::AllKeys, isRow))
+            keys.push_back(row);
+    }
+    QCOMPARE(keys.size(), test_support::AllKeys.size());
     const int dpi = LayoutDpi();
     // Whether pixels lie within half a pixel (nearest) or less than a pixel
     // (between two edges) of twips: |pixels - twips * dpi / 1440| in 1440ths.
@@ -209,9 +205,9 @@ void tst_dpi_layout::keypadGrid() {
     const auto within = [&](int pixels, int twips) { return off(pixels, twips) < 1440; };
 
     const QWidget* previous = nullptr;
-    const Key* previousKey = nullptr;
-    for (const Key& key : keys) {
-        const auto* button = ui::Child<QPushButton>(*main_, QLatin1String(key.name));
+    const test_support::DesignedControl* previousKey = nullptr;
+    for (const test_support::DesignedControl& key : keys) {
+        const auto* button = test_support::Child<QPushButton>(*main_, QLatin1String(key.name));
         const QRect place = button->geometry();
         const QByteArray where = QByteArray(key.name) + " at " + QByteArray::number(place.x()) + "," +
                                  QByteArray::number(place.y()) + " " +
@@ -220,9 +216,9 @@ void tst_dpi_layout::keypadGrid() {
         QVERIFY2(nearest(place.left(), key.left), where.constData());
         QVERIFY2(nearest(place.top(), key.top), where.constData());
         QVERIFY2(nearest(place.right() + 1, key.left + key.width), where.constData());
-        QVERIFY2(nearest(place.bottom() + 1, key.top + Height), where.constData());
+        QVERIFY2(nearest(place.bottom() + 1, key.top + key.height), where.constData());
         QVERIFY2(within(place.width(), key.width), where.constData());
-        QVERIFY2(within(place.height(), Height), where.constData());
+        QVERIFY2(within(place.height(), key.height), where.constData());
         if (previousKey != nullptr && previousKey->top == key.top) {
             const int gap = place.left() - previous->geometry().right() - 1;
             QVERIFY2(gap > 0 && within(gap, key.left - previousKey->left - previousKey->width),
@@ -231,9 +227,10 @@ void tst_dpi_layout::keypadGrid() {
         previous = button;
         previousKey = &key;
     }
-    const auto* readout = ui::Child<QWidget>(*main_, QStringLiteral("Readout"));
-    const auto* cancelEntry = ui::Child<QWidget>(*main_, QStringLiteral("CancelEntry"));
-    QCOMPARE(readout->geometry().left(), ui::Child<QWidget>(*main_, QStringLiteral("Number(7)"))->x());
+    const auto* readout = test_support::Child<QWidget>(*main_, QStringLiteral("Readout"));
+    const auto* cancelEntry = test_support::Child<QWidget>(*main_, QStringLiteral("CancelEntry"));
+    QCOMPARE(readout->geometry().left(),
+             test_support::Child<QWidget>(*main_, QStringLiteral("Number(7)"))->x());
     QCOMPARE(readout->geometry().right(), cancelEntry->geometry().right());
 }
 

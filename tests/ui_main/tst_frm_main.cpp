@@ -1,9 +1,9 @@
 // The calculator window, driven headless with real clicks and key presses.
 
 #include "tests/support/keys.h"
+#include "tests/support/main_window_design.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/windows.h"
-#include "ui/form.h"
 #include "ui/icon.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/partner_host.h"
@@ -72,7 +72,7 @@ private slots:
 private:
     void OpenWindow();
     template <class T = QWidget> T* Control(const QString& name) const {
-        return ui::Child<T>(*window_, name);
+        return test_support::Child<T>(*window_, name);
     }
     ui::ReadoutLabel* Readout() const { return Control<ui::ReadoutLabel>(QStringLiteral("Readout")); }
     void Click(const QString& keys);
@@ -157,57 +157,12 @@ void FrmMainTest::controls_data() {
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("spoken");
 
-    // Positions in twips, as the window was designed; 15 twips to a pixel.
-    // The designed faces (MS Sans Serif for the readout, Arial for the host
-    // label, System for the rest) are drawn in their installed look-alike.
-    const QString host = QString::fromUtf8(build::PartnerHostText);
-    struct Row {
-        const char* name;
-        const char* kind;
-        QString caption;
-        int left, top, width, height;
-        const char* face;
-        double points;
-        bool bold;
-        const char* spoken;
-    };
-    const Row rows[] = {
-        {"Readout", "QLabel", "0.", 120, 105, 3000, 375, "Liberation Sans", 12.0, true, "Display"},
-        {"Number(7)", "QPushButton", "7", 120, 600, 480, 480, "Liberation Sans", 9.75, true, "Seven"},
-        {"Number(8)", "QPushButton", "8", 720, 600, 480, 480, "Liberation Sans", 9.75, true, "Eight"},
-        {"Number(9)", "QPushButton", "9", 1320, 600, 480, 480, "Liberation Sans", 9.75, true, "Nine"},
-        {"Cancel", "QPushButton", "C", 2040, 600, 480, 480, "Liberation Sans", 9.75, true, "Clear"},
-        {"CancelEntry", "QPushButton", "CE", 2640, 600, 480, 480, "Liberation Sans", 9.75, true,
-         "Clear entry"},
-        {"Number(4)", "QPushButton", "4", 120, 1200, 480, 480, "Liberation Sans", 9.75, true, "Four"},
-        {"Number(5)", "QPushButton", "5", 720, 1200, 480, 480, "Liberation Sans", 9.75, true, "Five"},
-        {"Number(6)", "QPushButton", "6", 1320, 1200, 480, 480, "Liberation Sans", 9.75, true, "Six"},
-        {"Operator(1)", "QPushButton", "+", 2040, 1200, 480, 480, "Liberation Sans", 9.75, true, "Add"},
-        {"Operator(3)", "QPushButton", "-", 2640, 1200, 480, 480, "Liberation Sans", 9.75, true,
-         "Subtract"},
-        {"Number(1)", "QPushButton", "1", 120, 1800, 480, 480, "Liberation Sans", 9.75, true, "One"},
-        {"Number(2)", "QPushButton", "2", 720, 1800, 480, 480, "Liberation Sans", 9.75, true, "Two"},
-        {"Number(3)", "QPushButton", "3", 1320, 1800, 480, 480, "Liberation Sans", 9.75, true, "Three"},
-        {"Operator(2)", "QPushButton", "X", 2040, 1800, 480, 480, "Liberation Sans", 9.75, true,
-         "Multiply"},
-        {"Operator(0)", "QPushButton", "/", 2640, 1800, 480, 480, "Liberation Sans", 9.75, true,
-         "Divide"},
-        {"Number(0)", "QPushButton", "0", 120, 2400, 1080, 480, "Liberation Sans", 9.75, true, "Zero"},
-        {"Decimal", "QPushButton", ".", 1320, 2400, 480, 480, "Liberation Sans", 9.75, true,
-         "Decimal point"},
-        {"Operator(4)", "QPushButton", "=", 2040, 2400, 480, 480, "Liberation Sans", 9.75, true,
-         "Equals"},
-        {"Percent", "QPushButton", "%", 2640, 2400, 480, 480, "Liberation Sans", 9.75, true, "Percent"},
-        {"Picture1", "QFrame", "", 3240, 120, 4455, 2535, "Liberation Sans", 9.75, true, "Partner logo"},
-        {"cmdAbout", "QPushButton", "&About", 5160, 2760, 1095, 375, "Liberation Sans", 9.75, true,
-         "About"},
-        {"cmdExit", "QPushButton", "E&xit", 6480, 2760, 1095, 375, "Liberation Sans", 9.75, true,
-         "Exit"},
-        {"Label1", "QLabel", host, 3315, 2820, 1575, 255, "Liberation Sans", 8.25, false, ""},
-    };
-    for (const Row& row : rows) {
-        QTest::newRow(row.name) << row.kind << row.caption << row.left << row.top << row.width
-                                << row.height << row.face << row.points << row.bold << row.spoken;
+    // As designed (tests/support/main_window_design.h).
+    for (const test_support::DesignedControl& row : test_support::MainWindowDesign) {
+        const auto caption =
+            QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
+        QTest::newRow(row.name) << row.kind << caption << row.left << row.top << row.width << row.height
+                                << row.face << row.points << row.bold << row.spoken;
     }
 }
 
@@ -600,10 +555,10 @@ void FrmMainTest::focusBackInAboutBoxAfterThanks() {
     frmAbout* about = boxes.front();
     QVERIFY(QTest::qWaitForWindowActive(about));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    const auto* web = ui::Child<QPushButton>(*about, QStringLiteral("cmdMfdWeb"));
+    const auto* web = test_support::Child<QPushButton>(*about, QStringLiteral("cmdMfdWeb"));
     QCOMPARE(QApplication::focusWidget(), web);
     test_support::MessageBoxAnswerer closer;
-    QTest::mouseClick(ui::Child<QWidget>(*about, QStringLiteral("lblNotes")), Qt::LeftButton);
+    QTest::mouseClick(test_support::Child<QWidget>(*about, QStringLiteral("lblNotes")), Qt::LeftButton);
     QCOMPARE(closer.Seen().size(), 1);
     QVERIFY(QTest::qWaitFor([&] { return about->isActiveWindow(); }));
     QCOMPARE(QApplication::focusWidget(), web);

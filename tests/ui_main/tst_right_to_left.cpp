@@ -3,8 +3,8 @@
 // right, and the readout reads left to right at the right end ("-5.", never
 // "5.-"). Real windows, offscreen, driven by real clicks.
 
+#include "tests/support/windows.h"
 #include "ui/about/frm_about.h"
-#include "ui/form.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/readout_label.h"
 
@@ -65,10 +65,10 @@ Shot tst_right_to_left::Calculator(Qt::LayoutDirection direction, const QStringL
     if (!QTest::qWaitForWindowExposed(window))
         return {};
     for (const QString& key : keys)
-        QTest::mouseClick(ui::Child<QPushButton>(*window, key), Qt::LeftButton);
+        QTest::mouseClick(test_support::Child<QPushButton>(*window, key), Qt::LeftButton);
     // The focus stays where the window put it, so both images show it alike.
     Shot shot{window->grab().toImage(), Places(window),
-              ui::Child<ui::ReadoutLabel>(*window, QStringLiteral("Readout"))->ShownText()};
+              test_support::Child<ui::ReadoutLabel>(*window, QStringLiteral("Readout"))->ShownText()};
     delete window.data();
     return shot;
 }
@@ -81,7 +81,7 @@ Shot tst_right_to_left::About(Qt::LayoutDirection direction) {
     if (!QTest::qWaitForWindowExposed(box))
         return {};
     Shot shot{box->grab().toImage(), Places(box),
-              ui::Child<QLabel>(*box, QStringLiteral("lblClock"))->text()};
+              test_support::Child<QLabel>(*box, QStringLiteral("lblClock"))->text()};
     delete box.data();
     return shot;
 }

@@ -31,7 +31,6 @@
 #include "tests/support/warnings.h"
 #include "tests/support/windows.h"
 #include "ui/about/frm_about.h"
-#include "ui/form.h"
 #include "ui/main/frm_main.h"
 
 #include <QApplication>
@@ -267,10 +266,10 @@ private:
         for (const Key key : test_support::AllKeys) {
             keyOf_[test_support::KeyButton(main_, key)] = key;
         }
-        readout_ = ui::Child<QLabel>(*main_, "Readout");
+        readout_ = test_support::Child<QLabel>(*main_, "Readout");
         animations_.ForgetDeleted();
-        animations_.Watch(ui::Child<QPushButton>(*main_, "cmdExit"));
-        animations_.Watch(ui::Child<QPushButton>(*main_, "cmdAbout"));
+        animations_.Watch(test_support::Child<QPushButton>(*main_, "cmdExit"));
+        animations_.Watch(test_support::Child<QPushButton>(*main_, "cmdAbout"));
         linksThisProgram_ = 0;
         Log(QStringLiteral("-- start"));
     }
@@ -289,7 +288,7 @@ private:
                     ++linksThisProgram_;
                 });
                 for (const char* name : {"cmdExitAbout", "cmdMfdWeb", "cmdMfdEmail"})
-                    animations_.Watch(ui::Child<QPushButton>(*box, name));
+                    animations_.Watch(test_support::Child<QPushButton>(*box, name));
             }
         }
         return QObject::eventFilter(watched, event);
@@ -331,7 +330,7 @@ private:
                                                  "cmdMfdEmail", "cmdExitAbout"};
             const char* name = Controls[Below(Controls.size())];
             Log(QStringLiteral("behind box: click %1").arg(QLatin1String(name)));
-            QTest::mouseClick(ui::Child<QWidget>(*about_, name), Qt::LeftButton);
+            QTest::mouseClick(test_support::Child<QWidget>(*about_, name), Qt::LeftButton);
         } else if (what == 4 && about_) {
             const KeyInput& key = PickKey(AboutKeys);
             if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab)
@@ -390,10 +389,10 @@ private:
             QTest::keyClick(target, key.key, key.modifiers);
         } else if (what < 76) {
             Log(QStringLiteral("click About"));
-            QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
+            QTest::mouseClick(test_support::Child<QPushButton>(*main_, "cmdAbout"), Qt::LeftButton);
         } else if (what < 77 && Below(2) == 0) {
             Log(QStringLiteral("click Exit"));
-            QTest::mouseClick(ui::Child<QPushButton>(*main_, "cmdExit"), Qt::LeftButton);
+            QTest::mouseClick(test_support::Child<QPushButton>(*main_, "cmdExit"), Qt::LeftButton);
         } else if (what < 82) {
             QWidget* window = Below(2) == 0 || !about_ ? static_cast<QWidget*>(main_) : about_.data();
             Log(QStringLiteral("activate %1").arg(window->objectName()));
@@ -421,7 +420,7 @@ private:
                 ++thanks;
                 expected_.push_back(ThanksBox);
             }
-            QTest::mouseClick(ui::Child<QWidget>(*about_, name), Qt::LeftButton);
+            QTest::mouseClick(test_support::Child<QWidget>(*about_, name), Qt::LeftButton);
         } else {
             Log(QStringLiteral("About close box"));
             test_support::ClickCloseBox(*about_);
@@ -576,7 +575,7 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
-        auto* readout = ui::Child<QLabel>(*window, QStringLiteral("Readout"));
+        auto* readout = test_support::Child<QLabel>(*window, QStringLiteral("Readout"));
         std::vector<QPushButton*> buttons;
         buttons.reserve(test_support::AllKeys.size());
         for (const Key key : test_support::AllKeys) {

@@ -12,15 +12,15 @@ namespace ui {
 
 namespace {
 
-// A click label as screen readers see it: a label (a link for a link
-// label) named by its text, with the Press action. The press is a left
+// A click label as screen readers see it: in its role, named by its text,
+// with the Press action. The press is a left
 // click in the label's middle, given once the screen reader's request has
 // been answered: a click may open a modal message box, which must not hold
 // up the request's reply.
 class ClickLabelAccessible : public QAccessibleWidget {
 public:
-    explicit ClickLabelAccessible(ClickLabel* label, QAccessible::Role role = QAccessible::StaticText)
-        : QAccessibleWidget(label, role) {}
+    explicit ClickLabelAccessible(ClickLabel* label)
+        : QAccessibleWidget(label, label->AccessibleRole()) {}
 
     QString text(QAccessible::Text t) const override {
         const auto* label = static_cast<const QLabel*>(widget());
@@ -55,19 +55,11 @@ public:
     }
 };
 
-class LinkLabelAccessible : public ClickLabelAccessible {
-public:
-    explicit LinkLabelAccessible(LinkLabel* label) : ClickLabelAccessible(label, QAccessible::Link) {}
-};
-
 } // namespace
 
-ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+ClickLabel::ClickLabel(const QString& text, QAccessible::Role role, QWidget* parent)
+    : QLabel(text, parent), role_(role) {
     InstallAccessible<ClickLabel, ClickLabelAccessible>();
-}
-
-LinkLabel::LinkLabel(const QString& text, QWidget* parent) : ClickLabel(text, parent) {
-    InstallAccessible<LinkLabel, LinkLabelAccessible>();
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {

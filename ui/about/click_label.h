@@ -2,11 +2,10 @@
 
 // A label that reports a click: the left button pressed and released over
 // it, as a button would, with the press reported as it comes. Screen
-// readers can click it too: it offers them the Press action.
-//
-// A LinkLabel is a click label that leads somewhere: screen readers see it
-// as a link, and its Press action follows the link as a click does.
+// readers see it in the role it is given (a label, or a link for one that
+// leads somewhere) and can click it too: it offers them the Press action.
 
+#include <QAccessible>
 #include <QLabel>
 
 namespace ui {
@@ -14,7 +13,10 @@ namespace ui {
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
+    ClickLabel(const QString& text, QAccessible::Role role, QWidget* parent = nullptr);
+
+    // What screen readers see it as.
+    QAccessible::Role AccessibleRole() const { return role_; }
 
 signals:
     void pressed();
@@ -25,13 +27,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QAccessible::Role role_;
     bool pressed_ = false;
-};
-
-class LinkLabel : public ClickLabel {
-    Q_OBJECT
-public:
-    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
 };
 
 } // namespace ui

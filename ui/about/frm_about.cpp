@@ -48,37 +48,44 @@ constexpr FontSpec LinkFont{"MS Sans Serif", 8.25, false, true};
 
 // How the box draws each kind of control.
 
-// Every plain frame of the program (the box's lines are its only ones) as
-// screen readers see it: a separator when it is drawn as a line, otherwise
-// a border, as Qt publishes every plain frame.
-class FrameAccessible : public QAccessibleWidget {
+// A separator line of the box: one pixel wide at the top of its place.
+// A class of its own, so that screen readers see the box's lines (and no
+// other frame of the program's libraries) as separators, not as frames.
+class Line : public QFrame {
+    Q_OBJECT
 public:
-    explicit FrameAccessible(QFrame* frame) : QAccessibleWidget(frame, QAccessible::Border) {}
-
-    QAccessible::Role role() const override {
-        const QFrame::Shape shape = static_cast<const QFrame*>(widget())->frameShape();
-        return shape == QFrame::HLine || shape == QFrame::VLine ? QAccessible::Separator
-                                                                : QAccessible::Border;
-    }
+    explicit Line(QWidget* parent);
 };
 
-// A separator line: one pixel wide at the top of its place. Screen readers
-// see a separator, not a frame.
-QWidget* MakeLine(const Control& /*control*/, QWidget& window) {
-    ui::InstallAccessible<QFrame, FrameAccessible>();
-    auto* line = new QFrame(&window);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setLineWidth(1);
-    return line;
+class LineAccessible : public QAccessibleWidget {
+public:
+    explicit LineAccessible(Line* line) : QAccessibleWidget(line, QAccessible::Separator) {}
+};
+
+Line::Line(QWidget* parent) : QFrame(parent) {
+    ui::InstallAccessible<Line, LineAccessible>();
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
 }
 
+QWidget* MakeLine(const Control& /*control*/, QWidget& window) { return new Line(&window); }
+
 // A label, its text centred at the top of its place and wrapped.
-template <typename Label> QWidget* MakeCentredLabel(const Control& control, QWidget& window) {
-    auto* label = new Label(ToQString(control.caption), &window);
+QWidget* Centred(QLabel* label) {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
+}
+
+QWidget* MakeLabel(const Control& control, QWidget& window) {
+    return Centred(new QLabel(ToQString(control.caption), &window));
+}
+
+// A label of that kind that reports a click, seen by screen readers in the
+// role given.
+template <QAccessible::Role Role> QWidget* MakeClickLabel(const Control& control, QWidget& window) {
+    return Centred(new ui::ClickLabel(ToQString(control.caption), Role, &window));
 }
 
 QWidget* MakeTextBox(const Control& control, QWidget& window) {
@@ -87,11 +94,10 @@ QWidget* MakeTextBox(const Control& control, QWidget& window) {
 
 namespace Kind {
 constexpr ui::MakeWidget Line = &MakeLine;
-constexpr ui::MakeWidget Label = &MakeCentredLabel<QLabel>;
-// A label of that kind that reports a click.
-constexpr ui::MakeWidget ClickLabel = &MakeCentredLabel<ui::ClickLabel>;
+constexpr ui::MakeWidget Label = &MakeLabel;
+constexpr ui::MakeWidget ClickLabel = &MakeClickLabel<QAccessible::StaticText>;
 // A click label that is a link to screen readers.
-constexpr ui::MakeWidget LinkLabel = &MakeCentredLabel<ui::LinkLabel>;
+constexpr ui::MakeWidget LinkLabel = &MakeClickLabel<QAccessible::Link>;
 constexpr ui::MakeWidget TextBox = &MakeTextBox;
 constexpr ui::MakeWidget Button = &ui::MakeButton;
 } // namespace Kind
@@ -185,16 +191,15 @@ frmAbout::frmAbout()
 }
 
 void frmAbout::BuildControls() {
-    ui::BuildControls(*this, Controls);
-
-    lblMain = ui::Child<QLabel>(*this, QStringLiteral("lblMain"));
-    lblNotes = ui::Child<ui::ClickLabel>(*this, QStringLiteral("lblNotes"));
-    Text1 = ui::Child<QPlainTextEdit>(*this, QStringLiteral("Text1"));
-    lblidSoftwareLink = ui::Child<ui::LinkLabel>(*this, QStringLiteral("lblidSoftwareLink"));
-    lblClock = ui::Child<QLabel>(*this, QStringLiteral("lblClock"));
-    cmdMfdEmail = ui::Child<QPushButton>(*this, QStringLiteral("cmdMfdEmail"));
-    cmdMfdWeb = ui::Child<QPushButton>(*this, QStringLiteral("cmdMfdWeb"));
-    cmdExitAbout = ui::Child<QPushButton>(*this, QStringLiteral("cmdExitAbout"));
+    const ui::Built built = ui::BuildControls(*this, Controls);
+    lblMain = built.At<QLabel>(ui::Row(Controls, "lblMain"));
+    lblNotes = built.At<ui::ClickLabel>(ui::Row(Controls, "lblNotes"));
+    Text1 = built.At<QPlainTextEdit>(ui::Row(Controls, "Text1"));
+    lblidSoftwareLink = built.At<ui::ClickLabel>(ui::Row(Controls, "lblidSoftwareLink"));
+    lblClock = built.At<QLabel>(ui::Row(Controls, "lblClock"));
+    cmdMfdEmail = built.At<QPushButton>(ui::Row(Controls, "cmdMfdEmail"));
+    cmdMfdWeb = built.At<QPushButton>(ui::Row(Controls, "cmdMfdWeb"));
+    cmdExitAbout = built.At<QPushButton>(ui::Row(Controls, "cmdExitAbout"));
 
     lblidSoftwareLink->setCursor(*handCursor);
 
@@ -324,3 +329,5 @@ void frmAbout::OpenLink(const QString& target) {
     close();
     emit LinkFollowed();
 }
+
+#include "frm_about.moc"

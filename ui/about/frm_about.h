@@ -28,7 +28,6 @@ class QTimer;
 
 namespace ui {
 class ClickLabel;
-class LinkLabel;
 } // namespace ui
 
 class frmAbout : public QDialog {
@@ -72,7 +71,7 @@ private:
     QLabel* lblMain = nullptr;
     ui::ClickLabel* lblNotes = nullptr;
     QPlainTextEdit* Text1 = nullptr;
-    ui::LinkLabel* lblidSoftwareLink = nullptr;
+    ui::ClickLabel* lblidSoftwareLink = nullptr;
     QLabel* lblClock = nullptr;
     QPushButton* cmdMfdEmail = nullptr;
     QPushButton* cmdMfdWeb = nullptr;

@@ -186,25 +186,25 @@ void frmMain::BuildControls() {
     Operator = new QButtonGroup(this);
     Operator->setObjectName(QStringLiteral("Operator"));
 
-    ui::BuildControls(*this, Controls);
-
-    const auto button = [this](const QString& name) { return ui::Child<QPushButton>(*this, name); };
-    for (const Control& control : Controls) {
+    const ui::Built built = ui::BuildControls(*this, Controls);
+    for (std::size_t row = 0; row < Controls.size(); ++row) {
+        const Control& control = Controls[row];
         if (control.name == "Number") {
-            Number->addButton(button(ui::ControlName(control)), control.index);
+            Number->addButton(built.At<QPushButton>(row), control.index);
         } else if (control.name == "Operator") {
-            Operator->addButton(button(ui::ControlName(control)), control.index);
+            Operator->addButton(built.At<QPushButton>(row), control.index);
         }
     }
-    Readout = ui::Child<ui::ReadoutLabel>(*this, QStringLiteral("Readout"));
-    Decimal = button(QStringLiteral("Decimal"));
-    Percent = button(QStringLiteral("Percent"));
-    Cancel = button(QStringLiteral("Cancel"));
-    CancelEntry = button(QStringLiteral("CancelEntry"));
-    cmdAbout = button(QStringLiteral("cmdAbout"));
-    cmdExit = button(QStringLiteral("cmdExit"));
-    Picture1 = ui::Child<ui::PictureBox>(*this, QStringLiteral("Picture1"));
-    Label1 = ui::Child<QLabel>(*this, QStringLiteral("Label1"));
+    const auto button = [&built](std::size_t row) { return built.At<QPushButton>(row); };
+    Readout = built.At<ui::ReadoutLabel>(ui::Row(Controls, "Readout"));
+    Decimal = button(ui::Row(Controls, "Decimal"));
+    Percent = button(ui::Row(Controls, "Percent"));
+    Cancel = button(ui::Row(Controls, "Cancel"));
+    CancelEntry = button(ui::Row(Controls, "CancelEntry"));
+    cmdAbout = button(ui::Row(Controls, "cmdAbout"));
+    cmdExit = button(ui::Row(Controls, "cmdExit"));
+    Picture1 = built.At<ui::PictureBox>(ui::Row(Controls, "Picture1"));
+    Label1 = built.At<QLabel>(ui::Row(Controls, "Label1"));
 
     // A host name longer than the label would lose both ends; show its start
     // and an ellipsis instead, with the whole name in the tooltip and for
