@@ -65,12 +65,18 @@ for row in "${streams_cases[@]}"; do
     bash -c "$script" "$program" "$scratch/open-runtime" &
     expect_window $! "$how"
 done
-# Qt's runtime folder when XDG_RUNTIME_DIR is unset: runtime-USER in TMPDIR,
-# the user's alone.
+# Qt's runtime folder when XDG_RUNTIME_DIR is unset: Qt 6.4 makes
+# runtime-USER in TMPDIR, the user's alone; Qt 6.8 makes none. Nothing else
+# is written there.
 made=$scratch/tmp/runtime-$(id -un)
-[ -d "$made" ] || fail "with XDG_RUNTIME_DIR unset, Qt made no $made (found: $(ls -A "$scratch/tmp"))"
-[ "$(stat -c %a "$made")" = 700 ] || fail "$made has mode $(stat -c %a "$made"), not 700"
-echo "start-up test: ok: with XDG_RUNTIME_DIR unset, Qt makes $made, mode 700"
+found=$(ls -A "$scratch/tmp")
+if [ -n "$found" ]; then
+    [ "$found" = "runtime-$(id -un)" ] || fail "with XDG_RUNTIME_DIR unset, TMPDIR holds: $found"
+    [ "$(stat -c %a "$made")" = 700 ] || fail "$made has mode $(stat -c %a "$made"), not 700"
+    echo "start-up test: ok: with XDG_RUNTIME_DIR unset, Qt makes $made, mode 700, and nothing else"
+else
+    echo "start-up test: ok: with XDG_RUNTIME_DIR unset, nothing is written in TMPDIR"
+fi
 
 # A dbus-launch in the start folder, and one in its bin/, that would leave a
 # mark. No session bus is reachable (no DBUS_SESSION_BUS_ADDRESS, no bus in
