@@ -4,10 +4,25 @@
 # what it needs first. Each stage prints how long it took, whether it
 # passed or failed; a failed stage does not stop the ones after it, and the
 # closing lines name every stage that failed (the exit status is then 1).
+# With --both-releases (as root) it then runs the same on the other Debian
+# release, in a fresh root of it (tests/other_release.sh), and the closing
+# lines count and name the stages of both.
 set -euo pipefail
 cd "$(dirname "$0")"
 
+both=false
+case "${1:-}" in
+    "") ;;
+    --both-releases) both=true ;;
+    *) echo "usage: $0 [--both-releases]" >&2; exit 2 ;;
+esac
+
 bash cmake/deps.sh test
+
+# shellcheck source=/dev/null
+release=$(. /etc/os-release && echo "${ID^} ${VERSION_ID:-$VERSION_CODENAME}")
+echo "==== $release: Qt $(pkg-config --modversion Qt6Core), g++ $(g++ -dumpfullversion)," \
+    "$(clang --version | head -n 1)"
 
 jobs=$(nproc)
 root=$PWD
@@ -119,10 +134,16 @@ clang_tidy() {
 # The C++ sources and the one C tool (bench/firstframe.c) are checked
 # each in their own language.
 cppcheck_stage() {
-    local cxx=() c=()
+    local cxx=() c=() level=()
+    # cppcheck 2.11 and later (Debian 13 has 2.17) follow only part of the
+    # branches of a long function unless asked for all, and say so; 2.10
+    # (Debian 12) has no such setting.
+    if cppcheck --help | grep -q -- '--check-level'; then
+        level=(--check-level=exhaustive)
+    fi
     mapfile -t cxx < <(find "${own_dirs[@]}" -name '*.cpp' | sort)
     mapfile -t c < <(find "${own_dirs[@]}" -name '*.c' | sort)
-    local common=("--enable=warning,style,performance,portability" --inline-suppr
+    local common=("--enable=warning,style,performance,portability" "${level[@]}" --inline-suppr
         --suppressions-list=cppcheck.supp --error-exitcode=1 --quiet -I . -j "$jobs")
     cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=cppcheck.cfg \
         "${common[@]}" "${cxx[@]}"
@@ -162,9 +183,50 @@ while read -r p f; do
     passed=$((passed + p))
     failed=$((failed + f))
 done <"$counts"
-echo "tests: $passed passed, $failed failed"
-if [ ${#failed_stages[@]} -ne 0 ]; then
-    echo "FAILED stages: ${failed_stages[*]}"
+if ! $both; then
+    echo "tests: $passed passed, $failed failed"
+    if [ ${#failed_stages[@]} -ne 0 ]; then
+        echo "FAILED stages on $release: ${failed_stages[*]}"
+        exit 1
+    fi
+    echo "every stage passed on $release"
+    exit 0
+fi
+
+# ---- The other release: the same run in a fresh root of it, its stages
+# printed as they end; its closing lines give its counts and failed stages.
+other_log=$(mktemp)
+trap 'rm -f "$counts" "$other_log"' EXIT
+start=$SECONDS
+other_status=0
+bash tests/other_release.sh 2>&1 | tee "$other_log" || other_status=$?
+other=$(sed -nE 's/^(every stage passed|FAILED stages) on ([^:]+).*/\2/p' "$other_log" | tail -n 1)
+other_counts=$(sed -nE 's/^tests: ([0-9]+) passed, ([0-9]+) failed$/\1 \2/p' "$other_log" | tail -n 1)
+other_failed=$(sed -nE 's/^FAILED stages on [^:]+: (.*)/\1/p' "$other_log" | tail -n 1)
+rm -f "$other_log"
+if [ -z "$other" ] || [ -z "$other_counts" ]; then
+    # The run ended before its stages did (the root could not be made).
+    other=${other:-the other release}
+    other_counts="0 0"
+    other_failed=${other_failed:-"(its run did not finish)"}
+elif [ "$other_status" -ne 0 ] && [ -z "$other_failed" ]; then
+    other_failed="(its run ended with status $other_status)"
+fi
+read -r other_passed other_failures <<<"$other_counts"
+echo "==== $other: $((SECONDS - start)) s"
+
+verdict() {
+    if [ -n "$1" ]; then echo "FAILED stages: $1"; else echo "every stage passed"; fi
+}
+echo "$release: $passed passed, $failed failed; $(verdict "${failed_stages[*]}")"
+echo "$other: $other_passed passed, $other_failures failed; $(verdict "$other_failed")"
+echo "tests: $((passed + other_passed)) passed, $((failed + other_failures)) failed"
+failures=()
+[ ${#failed_stages[@]} -eq 0 ] || failures+=("$release: ${failed_stages[*]}")
+[ -z "$other_failed" ] || failures+=("$other: $other_failed")
+if [ ${#failures[@]} -ne 0 ]; then
+    joined=$(printf '%s; ' "${failures[@]}")
+    echo "FAILED stages on ${joined%; }"
     exit 1
 fi
-echo "every stage passed"
+echo "every stage passed on $release and on $other"

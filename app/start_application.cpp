@@ -127,7 +127,7 @@ void StartBound() {
     // Whatever the program was started with: a handler of its own, and the
     // signal unblocked (Qt's threads take the mask of the thread that starts
     // them).
-    struct sigaction bound {};
+    struct sigaction bound = {};
     bound.sa_handler = [](int) {
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, boundLine.data(), boundLineLength);
         _exit(EXIT_FAILURE);
@@ -185,7 +185,7 @@ void NoBusAutolaunch() {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat info {};
+    struct stat info = {};
     if (runtime.startsWith('/') && stat((runtime + "/bus").constData(), &info) == 0 &&
         S_ISSOCK(info.st_mode) && info.st_uid == getuid())
         return;

@@ -108,7 +108,7 @@ void DigitAtLength(benchmark::State& state, bool pointEntered) {
         prepared.Decimal_Click();
     }
     for (std::int64_t i = 0; i < length; ++i) {
-        prepared.Number_Click(static_cast<int>(1 + i % 9));
+        prepared.Number_Click(static_cast<int>(1 + (i % 9)));
     }
     for (auto _ : state) {
         // The copy holds the entry with no spare room; one untimed digit

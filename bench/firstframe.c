@@ -55,7 +55,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#define MAX_WINDOWS 64
+enum { MAX_WINDOWS = 64 };
 
 struct tracked {
     Window window;
@@ -73,7 +73,7 @@ static pid_t child;
 static double now_ms(void) {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (double)ts.tv_sec * 1e3 + (double)ts.tv_nsec / 1e6;
+    return ((double)ts.tv_sec * 1e3) + ((double)ts.tv_nsec / 1e6);
 }
 
 static void fail(const char* message) {
@@ -265,7 +265,7 @@ static Window watch_for_content(XEvent* event, Window ignore) {
         }
     } else if (event->type == damage_event_base + XDamageNotify) {
         XDamageNotifyEvent* damage = (XDamageNotifyEvent*)event;
-        struct tracked* t = find_damage(damage->damage);
+        const struct tracked* t = find_damage(damage->damage);
         XDamageSubtract(dpy, damage->damage, None, None);
         if (t && t->mapped) {
             candidate = t->window;
@@ -352,7 +352,7 @@ static long long schedstat_ns(int waited) {
         return -1;
     }
     long long total = 0;
-    struct dirent* entry;
+    const struct dirent* entry;
     while ((entry = readdir(tasks))) {
         if (entry->d_name[0] == '.') {
             continue;
@@ -418,7 +418,7 @@ static void sleep_ms(double ms) {
 }
 
 static void watch_about(Window about, double seconds, int rx, int ry, unsigned rw, unsigned rh) {
-    struct tracked* t = find_window(about);
+    const struct tracked* t = find_window(about);
     if (!t) {
         fail("the About box is not tracked");
     }
@@ -429,7 +429,7 @@ static void watch_about(Window about, double seconds, int rx, int ry, unsigned r
     const long long ticks0 = cpu_ticks();
     const long long ns0 = cpu_ns();
     const double start = now_ms();
-    const double deadline = start + seconds * 1e3;
+    const double deadline = start + (seconds * 1e3);
     XEvent event;
     while (next_event(&event, deadline)) {
         if (event.type != damage_event_base + XDamageNotify) {

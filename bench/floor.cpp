@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     }};
     for (const Key& key : keys) {
         auto* button = new QPushButton(QString::fromLatin1(key.caption), &window);
-        button->setGeometry(8 + key.column * 40 + (key.column >= 3 ? 8 : 0), 40 + key.row * 40,
-                            key.columns * 40 - 8, 32);
+        button->setGeometry(8 + (key.column * 40) + (key.column >= 3 ? 8 : 0), 40 + (key.row * 40),
+                            (key.columns * 40) - 8, 32);
     }
 
     QPixmap logo(352, 200);

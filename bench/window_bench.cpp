@@ -41,7 +41,7 @@ namespace {
 double CpuMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+    return (static_cast<double>(now.tv_sec) * 1e6) + (static_cast<double>(now.tv_nsec) / 1e3);
 }
 
 // Resident memory (VmRSS) of this process, in KiB.
@@ -49,7 +49,7 @@ long ResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
+        if (line.starts_with("VmRSS:")) {
             return std::strtol(line.c_str() + 6, nullptr, 10);
         }
     }
@@ -57,9 +57,9 @@ long ResidentKiB() {
 }
 
 double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
+    std::ranges::sort(values);
     const std::size_t n = values.size();
-    return n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return n % 2 != 0 ? values[n / 2] : (values[(n / 2) - 1] + values[n / 2]) / 2;
 }
 
 template <typename Widget> Widget* Child(const QWidget* parent, const char* name) {
@@ -75,7 +75,7 @@ template <typename Widget> Widget* Child(const QWidget* parent, const char* name
 // readout and of the key.
 void Settle() { QCoreApplication::processEvents(); }
 
-int Keys(frmMain* window, const std::vector<qsizetype>& lengths) {
+int Keys(const frmMain* window, const std::vector<qsizetype>& lengths) {
     auto* readout = Child<ui::ReadoutLabel>(window, "Readout");
     std::array<QAbstractButton*, 10> digits{};
     for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -125,7 +125,7 @@ int Keys(frmMain* window, const std::vector<qsizetype>& lengths) {
     return 0;
 }
 
-int About(frmMain* window, int openings) {
+int About(const frmMain* window, int openings) {
     auto* about = Child<QPushButton>(window, "cmdAbout");
     long after100 = -1;
     for (int opening = 1; opening <= openings; ++opening) {

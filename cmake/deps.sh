@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: cmake/deps.sh run|package|test|bench|screenshot
+# Usage: cmake/deps.sh run|package|test|bench|screenshot|other-release [--list]
+# With --list it prints the task's packages, one a line, and installs nothing.
+# Every name is one that Debian 12 and Debian 13 both have: no package tied
+# to one release's compiler version.
 set -euo pipefail
 
 # Building and running the calculator; dpkg-buildflags (dpkg-dev) gives
@@ -19,8 +22,12 @@ package_packages=(
 # Building and running every test, on top of the above.
 test_packages=(
     googletest libgtest-dev libgmock-dev
+    # The format stage lists our sources with git.
+    git
     xvfb xauth
-    clang libclang-rt-14-dev clang-tidy clang-format cppcheck
+    # clang and its runtime libraries (libFuzzer, the sanitizers) at the
+    # release's own clang version.
+    clang libclang-rt-dev clang-tidy clang-format cppcheck
     # The package test: building the .deb with its Depends, checking its
     # desktop entry and metainfo, and starting the unpacked program and
     # the installed menu entry (gio launch); fc-match, for the font the
@@ -56,6 +63,11 @@ bench_packages=(
     # tells when it is up).
     qt6-gtk-platformtheme icewm x11-utils
 )
+# Making a root of the other Debian release and running the tests in it
+# (tests/other_release.sh).
+other_release_packages=(
+    mmdebstrap debian-archive-keyring
+)
 # Taking screenshots (tools/make_screenshot.sh).
 screenshot_packages=(
     xvfb xauth xdotool imagemagick icewm x11-utils
@@ -68,8 +80,14 @@ case "${1:-}" in
     test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
     screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
-    *) echo "usage: $0 run|package|test|bench|screenshot" >&2; exit 2 ;;
+    other-release) wanted=("${other_release_packages[@]}") ;;
+    *) echo "usage: $0 run|package|test|bench|screenshot|other-release [--list]" >&2; exit 2 ;;
 esac
+
+if [ "${2:-}" = --list ]; then
+    printf '%s\n' "${wanted[@]}" | sort -u
+    exit 0
+fi
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -8,6 +8,7 @@
 
 #include "engine/calculator_state.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@ namespace engine {
 
 // What reading a text as a number gave.
 struct Reading {
-    enum class Status {
+    enum class Status : std::uint8_t {
         Number,     // value holds the number
         NotANumber, // the text is not a number (in practice the lone "-")
         TooLarge,   // the number is beyond the range of a double

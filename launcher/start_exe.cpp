@@ -91,7 +91,7 @@ volatile std::sig_atomic_t boundStatus = 1;
 // standard error may be a pipe whose reader has gone: the line written
 // there is then lost, but start.exe goes on to its box.
 void SetSignals() {
-    struct sigaction bound {};
+    struct sigaction bound = {};
     bound.sa_handler = [](int) { _exit(boundStatus); };
     sigemptyset(&bound.sa_mask);
     sigaction(SIGALRM, &bound, nullptr);
@@ -169,8 +169,11 @@ void ShowFailure(const std::string& text, int status) {
     // be shown. The platforms are named on Qt's command line, which takes
     // the place of QT_QPA_PLATFORM.
     QByteArray platforms = chosen;
-    if (platforms.isEmpty())
-        platforms = wayland ? (display ? "wayland;xcb" : "wayland") : "xcb";
+    if (platforms.isEmpty() && !wayland) {
+        platforms = "xcb";
+    } else if (platforms.isEmpty()) {
+        platforms = display ? "wayland;xcb" : "wayland";
+    }
     platforms += ";offscreen";
 
     // The bound (SetSignals): SIGALRM ends start.exe at once.
@@ -253,7 +256,7 @@ std::string FindOpener(std::string_view folders) {
         if (!candidate.ends_with('/'))
             candidate += '/';
         candidate += OpenerName;
-        struct stat info {};
+        struct stat info = {};
         if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
             access(candidate.c_str(), X_OK) == 0)
             return candidate;

@@ -40,8 +40,7 @@ void SetTabOrder(std::span<const Control> table, const std::vector<QWidget*>& wi
     }
     if (order.empty())
         return;
-    std::sort(order.begin(), order.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::ranges::sort(order, [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1].second, order[i].second);
     order.front().second->setFocus(Qt::OtherFocusReason);

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -36,7 +37,7 @@ struct FontSpec {
 QFont MakeFont(const FontSpec& design);
 
 // The part a button plays in its window.
-enum class Role {
+enum class Role : std::uint8_t {
     None,
     // Pressed by Enter wherever the focused control leaves the key.
     Default,
@@ -61,7 +62,10 @@ struct Control {
     int tabIndex;                 // place in the focus order; -1 never takes the focus
     const FontSpec* font;         // nullptr: the window's font
     Role role;
-    std::string_view toolTip = {};
+    // Rows without a tool tip leave it out; g++ (-Wmissing-field-initializers)
+    // accepts that only from a member with an initializer of its own, which
+    // clang-tidy 19 takes for redundant.
+    std::string_view toolTip = {}; // NOLINT(readability-redundant-member-init)
 };
 
 // The kind both windows share: a push button that Enter presses while it

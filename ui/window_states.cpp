@@ -35,7 +35,7 @@ bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1Stri
 // window. So a window shows its title whole when it is at least the title
 // and twice those 77 pixels, less the 6, wide.
 constexpr int TitleFontPixels = 14;
-constexpr int TitleBarBeside = 2 * 77 - 6;
+constexpr int TitleBarBeside = (2 * 77) - 6;
 
 int WidthForTitle(const QWidget& window) {
     QFont font = QGuiApplication::font();

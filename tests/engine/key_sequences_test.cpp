@@ -20,8 +20,11 @@ struct KeyCase {
     std::string_view keys;
     // The readout after each key, with "." for the separator.
     std::string_view readouts;
-    // The texts of the warnings raised, in order.
-    std::vector<std::string_view> warnings = {};
+    // The texts of the warnings raised, in order. Rows without warnings leave
+    // it out; g++ (-Wmissing-field-initializers) accepts that only from a
+    // member with an initializer of its own, which clang-tidy 19
+    // takes for redundant.
+    std::vector<std::string_view> warnings = {}; // NOLINT(readability-redundant-member-init)
 
     // A failure names the row by its keys.
     friend void PrintTo(const KeyCase& row, std::ostream* out) { *out << '"' << row.keys << '"'; }
@@ -42,6 +45,7 @@ TEST_P(KeySequence, ReadoutsAfterEachKey) {
     EXPECT_EQ(runner.PressAll(row.keys), expected);
 
     std::vector<Warning> expectedWarnings;
+    expectedWarnings.reserve(row.warnings.size());
     for (const std::string_view text : row.warnings) {
         expectedWarnings.push_back({std::string(text), "Calculator"});
     }

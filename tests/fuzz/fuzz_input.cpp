@@ -27,7 +27,7 @@ FuzzCase DecodeFuzzInput(const std::uint8_t* data, std::size_t size) {
         return fuzzCase;
     }
     const auto first = static_cast<char>(data[0]);
-    const auto* named = std::find(SeparatorBytes.begin(), SeparatorBytes.end(), first);
+    const auto* named = std::ranges::find(SeparatorBytes, first);
     const auto separator = named != SeparatorBytes.end()
                                ? static_cast<std::size_t>(std::distance(SeparatorBytes.begin(), named))
                                : data[0] % Separators.size();
@@ -36,20 +36,18 @@ FuzzCase DecodeFuzzInput(const std::uint8_t* data, std::size_t size) {
     fuzzCase.keys.reserve(size - 1);
     for (std::size_t i = 1; i < size; ++i) {
         const auto byte = static_cast<char>(data[i]);
-        const auto* key =
-            std::find_if(AllKeys.begin(), AllKeys.end(), [byte](Key k) { return KeyByte(k) == byte; });
+        const auto* key = std::ranges::find_if(AllKeys, [byte](Key k) { return KeyByte(k) == byte; });
         fuzzCase.keys.push_back(key != AllKeys.end() ? *key : AllKeys[data[i] % AllKeys.size()]);
     }
     return fuzzCase;
 }
 
 std::string EncodeFuzzInput(const FuzzCase& fuzzCase) {
-    const auto* named = std::find_if(Separators.begin(), Separators.end(), [&](const auto& separator) {
-        return separator.text == fuzzCase.separator;
-    });
+    const auto* named = std::ranges::find_if(
+        Separators, [&](const auto& separator) { return separator.text == fuzzCase.separator; });
     std::string bytes(
         1, SeparatorBytes.at(static_cast<std::size_t>(std::distance(Separators.begin(), named))));
-    std::transform(fuzzCase.keys.begin(), fuzzCase.keys.end(), std::back_inserter(bytes), KeyByte);
+    std::ranges::transform(fuzzCase.keys, std::back_inserter(bytes), KeyByte);
     return bytes;
 }
 

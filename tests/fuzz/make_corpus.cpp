@@ -24,10 +24,8 @@ std::vector<std::vector<Key>> StartingSequences() {
     std::vector<std::vector<Key>> sequences;
     for (const Key first : test_support::AllKeys) {
         sequences.push_back({first});
-        std::transform(test_support::AllKeys.begin(), test_support::AllKeys.end(),
-                       std::back_inserter(sequences), [first](Key second) {
-                           return std::vector<Key>{first, second};
-                       });
+        for (const Key second : test_support::AllKeys)
+            sequences.push_back({first, second});
     }
     // Sequences written in captions; "@" stands for each operator in turn.
     const std::vector<std::string> patterns{

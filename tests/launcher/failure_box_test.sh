@@ -55,8 +55,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # Under the sanitizers (test.sh's second stage) start.exe runs Qt's xcb
 # platform here, which the window tests never do; what LeakSanitizer finds
-# there in the system's libraries is set aside in LSAN_SUPPRESSIONS.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions"
+# there in the system's libraries is set aside in LSAN_SUPPRESSIONS, found
+# by the function names of full stacks (fast_unwind_on_malloc=0).
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions:fast_unwind_on_malloc=0"
 
 mkdir "$scratch/fails" "$scratch/opens"
 printf '#!/bin/sh\nexit 4\n' >"$scratch/fails/xdg-open"

@@ -8,7 +8,9 @@
 # until its window is shown, ends it with Escape and checks that it exited
 # cleanly. Then installs the build into a prefix, starts the program from
 # the installed menu entry's Exec line, the way a desktop does, and removes
-# the install as the README says.
+# the install as the README says. As root, last,
+# installs the package with apt as the README says, starts the installed
+# program, and removes it again.
 #
 # Usage: tests/package/package_test.sh
 set -euo pipefail
@@ -277,6 +279,54 @@ if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; the
     fi
 else
     cat "$scratch/install.log" >&2; fail "cmake --install into a prefix that holds another file"
+fi
+
+# --- The package installed with apt, and removed ------------------------
+# Only as root (apt needs it), and only where the package is not installed
+# already: an install of the user's own stays as it is.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "package test: skipped: apt install and removal (needs root)"
+elif dpkg-query -W -f='${Status}' "$program" 2>/dev/null | grep -q 'ok installed'; then
+    echo "package test: skipped: apt install and removal ($program is installed already)"
+elif ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" \
+    >"$scratch/apt.log" 2>&1; then
+    cat "$scratch/apt.log" >&2; fail "apt install of the package"
+else
+    pass "apt installs the package"
+    "/usr/bin/$program" >"$scratch/installed.log" 2>&1 &
+    pid=$!
+    if window=$(find_window) && [ -n "$window" ] && press_escape "$window" && wait_gone "$pid"; then
+        status=0
+        wait "$pid" || status=$?
+        [ "$status" -eq 0 ] && pass "the installed program shows its window; Escape ends it with status 0" ||
+            fail "the installed program exited with status $status"
+    else
+        fail "the installed program showed no window, or Escape did not end it"
+        cat "$scratch/installed.log" >&2
+        kill -9 "$pid" 2>/dev/null || true
+    fi
+    # Every file and every folder of its own the package brought is gone.
+    mapfile -t packaged < <(dpkg -L "$program" | grep -vx '/\.')
+    if DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -qq "$program" >"$scratch/apt.log" 2>&1; then
+        left=()
+        for path in "${packaged[@]}"; do
+            if [ -d "$path" ] && [ ! -L "$path" ]; then
+                # Folders the system has anyway (/usr/bin) stay; the package's own go.
+                [[ $path == *"$program"* || $path == *"$app_id"* ]] && left+=("$path")
+            elif [ -e "$path" ] || [ -L "$path" ]; then
+                left+=("$path")
+            fi
+        done
+        if dpkg-query -W -f='${Status}' "$program" 2>/dev/null | grep -q 'ok installed'; then
+            fail "apt remove left $program installed"
+        elif [ ${#left[@]} -ne 0 ]; then
+            fail "apt remove left ${left[*]}"
+        else
+            pass "apt removes it, with every file and folder of its own"
+        fi
+    else
+        cat "$scratch/apt.log" >&2; fail "apt remove of the package"
+    fi
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -59,7 +59,7 @@ std::string Quoted(std::string_view text) {
     } else {
         out += text.substr(0, Longest / 2);
         out += "...(" + std::to_string(text.size()) + " bytes)...";
-        out += text.substr(text.size() - Longest / 2);
+        out += text.substr(text.size() - (Longest / 2));
     }
     return out + "\"";
 }
@@ -86,7 +86,7 @@ std::string Describe(const engine::CalculatorState& state) {
 }
 
 bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> allowed) {
-    return std::find(allowed.begin(), allowed.end(), text) != allowed.end();
+    return std::ranges::find(allowed, text) != allowed.end();
 }
 
 // A number an operand holds must be one the readout can show.
@@ -175,7 +175,7 @@ std::optional<std::string> CheckState(const engine::Calculator& calculator, Key 
             return "warning " + Quoted(warning.text) + " has the title " + Quoted(warning.title);
         }
         const bool computingKey = OperatorIndex(key) >= 0;
-        if (!computingKey && !(tooLarge && key == Key::Percent)) {
+        if (!computingKey && (!tooLarge || key != Key::Percent)) {
             return "the key " + std::string(Caption(key)) + " raised the warning " +
                    Quoted(warning.text);
         }

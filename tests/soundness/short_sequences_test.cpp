@@ -107,7 +107,9 @@ std::string LongSequenceLabel(const testing::TestParamInfo<LongSequences::ParamT
 TEST_P(LongSequences, KeepTheInvariants) {
     const auto& [sequence, separator] = GetParam();
     const auto keys = ParseKeys(sequence.keys);
-    ASSERT_TRUE(keys.has_value()) << "the row names a key that does not exist: " << sequence.keys;
+    if (!keys) {
+        FAIL() << "the row names a key that does not exist: " << sequence.keys;
+    }
     CheckedCalculator calculator(std::string(separator.text));
     if (const auto fault = calculator.PressAll(*keys)) {
         FAIL() << *fault;

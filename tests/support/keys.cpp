@@ -56,8 +56,8 @@ std::string_view Caption(Key key) {
 }
 
 std::optional<Key> KeyWithCaption(std::string_view caption) {
-    const auto* key = std::find_if(AllKeys.begin(), AllKeys.end(),
-                                   [caption](Key candidate) { return Caption(candidate) == caption; });
+    const auto* key = std::ranges::find_if(
+        AllKeys, [caption](Key candidate) { return Caption(candidate) == caption; });
     return key != AllKeys.end() ? std::optional<Key>(*key) : std::nullopt;
 }
 
@@ -139,7 +139,7 @@ std::optional<std::vector<Key>> ParseKeys(std::string_view text) {
         std::size_t times = 1;
         if (const std::size_t star = word.find('*'); star != std::string_view::npos) {
             const std::string_view count = word.substr(star + 1);
-            if (count.empty() || count.size() > 6 || !std::all_of(count.begin(), count.end(), IsDigit)) {
+            if (count.empty() || count.size() > 6 || !std::ranges::all_of(count, IsDigit)) {
                 return std::nullopt;
             }
             times = std::stoul(std::string(count));

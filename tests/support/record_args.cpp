@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
     const char* dir = std::getenv("RECORD_ARGS_DIR");
     if (dir == nullptr || *dir == '\0') {
         return 3;

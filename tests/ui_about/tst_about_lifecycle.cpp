@@ -86,7 +86,7 @@ void tst_about_lifecycle::secondClickOnlyRaises() {
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
     main_->activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main_.data(), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == main_.data(); }, 2000));
     // Something typed into the box stays: it is not loaded again.
     auto* text = test_support::Child<QPlainTextEdit>(*box, QStringLiteral("Text1"));
     text->setPlainText(QStringLiteral("typed"));
@@ -95,7 +95,8 @@ void tst_about_lifecycle::secondClickOnlyRaises() {
     QCOMPARE(ShownAboutBoxes().size(), 1);
     QCOMPARE(ShownAboutBoxes().front(), box.data());
     QCOMPARE(text->toPlainText(), QStringLiteral("typed"));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(box.data()), 2000);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() == static_cast<QWidget*>(box.data()); }, 2000));
 }
 
 void tst_about_lifecycle::secondAboutRestoresMinimisedBox_data() {
@@ -109,9 +110,9 @@ void tst_about_lifecycle::secondAboutRestoresMinimisedBox() {
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
     box->showMinimized();
-    QTRY_VERIFY_WITH_TIMEOUT(box->isMinimized(), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return box->isMinimized(); }, 2000));
     main_->activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main_.data(), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == main_.data(); }, 2000));
 
     if (accessKey) {
         QTest::keyClick(main_, Qt::Key_A, Qt::AltModifier);
@@ -120,8 +121,9 @@ void tst_about_lifecycle::secondAboutRestoresMinimisedBox() {
     }
     QCOMPARE(ShownAboutBoxes().size(), 1);
     QCOMPARE(ShownAboutBoxes().front(), box.data());
-    QTRY_VERIFY_WITH_TIMEOUT(!box->isMinimized(), 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(box.data()), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return !box->isMinimized(); }, 2000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() == static_cast<QWidget*>(box.data()); }, 2000));
     QCOMPARE(box->size(), QSize(313, 260));
 }
 
@@ -147,9 +149,13 @@ void tst_about_lifecycle::windowsRefuseLargerStates() {
     }
     const QRect designed = window->geometry();
     window->setWindowState(state);
-    QTRY_COMPARE_WITH_TIMEOUT(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen),
-                              Qt::WindowStates(), 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), designed, 2000);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ==
+                   Qt::WindowStates();
+        },
+        2000));
+    QVERIFY(QTest::qWaitFor([&] { return window->geometry() == designed; }, 2000));
     QCOMPARE(window->minimumSize(), designed.size());
 }
 
@@ -240,15 +246,15 @@ void tst_about_lifecycle::mainExitClosesBoth() {
     QPointer<frmAbout> box = ClickAbout();
     QVERIFY(box);
     main_->activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main_.data(), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == main_.data(); }, 2000));
     if (key == 0) {
         QTest::mouseClick(test_support::Child<QPushButton>(*main_, "cmdExit"), Qt::LeftButton);
     } else {
         QTest::keyClick(main_.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
     // Keys press Exit with a short visible press.
-    QTRY_VERIFY_WITH_TIMEOUT(main_.isNull(), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return main_.isNull(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return box.isNull(); }, 2000));
 }
 
 // Runs the real event loop: closing the main window by its close box must
@@ -291,7 +297,7 @@ void tst_about_lifecycle::linkEndsProgram() {
     DeleteClosedWindows();
     QVERIFY(box.isNull());
     QVERIFY(main_.isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(launches_->Calls().size(), 1, 5000);
+    QVERIFY(QTest::qWaitFor([&] { return launches_->Calls().size() == 1; }, 5000));
     QCOMPARE(launches_->Calls().front(), QStringList{target});
 }
 

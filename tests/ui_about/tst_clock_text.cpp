@@ -12,7 +12,7 @@
 namespace {
 
 // 22 December 2026, 20:43:57, in a zone that any zone field would show.
-QDateTime When() { return {QDate(2026, 12, 22), QTime(20, 43, 57), QTimeZone(5 * 3600 + 1800)}; }
+QDateTime When() { return {QDate(2026, 12, 22), QTime(20, 43, 57), QTimeZone((5 * 3600) + 1800)}; }
 
 // The letters QLocale turns into parts of a date or a time; any other letter
 // outside quotes in a format would be shown as it is.
@@ -59,8 +59,8 @@ void tst_clock_text::examples_data() {
                                         << "22.12.26 20:43:57";
     QTest::newRow("zone after AM/PM and a comma") << "sq_AL"
                                                   << "22.12.26 8:43:57 E PASDITES";
-    QTest::newRow("quoted words") << "eo"
-                                  << "26-12-22 20-a horo kaj 43:57";
+    QTest::newRow("quoted words") << "fr_CA"
+                                  << "2026-12-22 20 h 43 min 57 s";
     QTest::newRow("quoted abbreviation with its dot") << "bg_BG"
                                                       << "22.12.26 г. 20:43:57 ч.";
     QTest::newRow("words between the fields") << "ko_KR"
@@ -90,8 +90,9 @@ void tst_clock_text::everyLocale() {
     const QString text = ui::ClockText(when, locale);
     const QString format = ui::ClockFormat(locale);
 
-    // The date as the locale writes it, a blank, then the time of day.
-    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    // The date as the locale writes it, a blank, then the time of day (the
+    // clock shows blanks for the narrow no-break spaces of Qt 6.8's data).
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat).replace(QChar(0x202F), u' ');
     QVERIFY2(text.startsWith(date + u' '), qPrintable(text));
     const QString time = text.mid(date.size() + 1);
 
@@ -103,17 +104,23 @@ void tst_clock_text::everyLocale() {
                                                     time.contains(locale.pmText(), Qt::CaseInsensitive)),
              qPrintable(text));
 
-    // No time zone, and nothing left of it.
+    // No time zone, by none of its names, and nothing left of it.
     QVERIFY2(!text.contains(QStringLiteral("UTC")) && !text.contains(QStringLiteral("GMT")),
              qPrintable(text));
+    for (const auto name : {QTimeZone::LongName, QTimeZone::ShortName, QTimeZone::OffsetName}) {
+        const QString zone = when.timeZone().displayName(when, name, locale);
+        QVERIFY2(zone.isEmpty() || !text.contains(zone),
+                 qPrintable(text + QStringLiteral(" has ") + zone));
+    }
     static const QRegularExpression emptyBrackets(
-        u"[(\\[\\x{FF08}\\x{FF3B}]\\s*[)\\]\\x{FF09}\\x{FF3D}]"_qs);
+        QStringLiteral("[(\\[\\x{FF08}\\x{FF3B}]\\s*[)\\]\\x{FF09}\\x{FF3D}]"));
     QVERIFY2(!text.contains(emptyBrackets), qPrintable(text));
     QCOMPARE(text.count(u'('), text.count(u')'));
     QCOMPARE(text.count(u'['), text.count(u']'));
-    static const QRegularExpression danglingEnd(u"[\\s,;:/\\-(\\[\\x{3001}\\x{FF0C}]$"_qs);
+    static const QRegularExpression danglingEnd(QStringLiteral("[\\s,;:/\\-(\\[\\x{3001}\\x{FF0C}]$"));
     QVERIFY2(!text.contains(danglingEnd), qPrintable(text));
-    static const QRegularExpression looseSeparators(u"\\s\\s|\\s[,;\\x{3001}\\x{FF0C}]|[,;]\\s*[,;]"_qs);
+    static const QRegularExpression looseSeparators(
+        QStringLiteral("\\s\\s|\\s[,;\\x{3001}\\x{FF0C}]|[,;]\\s*[,;]"));
     QVERIFY2(!text.contains(looseSeparators), qPrintable(text));
 
     // Every letter of the format is a field QLocale shows, and none is a zone.

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimeZone>
 #include <QTimer>
 #include <QWindow>
 
@@ -384,7 +385,7 @@ void tst_frm_about::clockAtLoad() {
     QLocale::setDefault(locale);
     about_ = new frmAbout;
     about_->SetClock([this] { return now_; });
-    auto* clock = Control<QLabel>("lblClock");
+    const auto* clock = Control<QLabel>("lblClock");
     QCOMPARE(clock->text(), QStringLiteral("Clock"));
     about_->show();
     // Set by the load itself, before any tick of the timer.
@@ -393,7 +394,7 @@ void tst_frm_about::clockAtLoad() {
 
 void tst_frm_about::clockFollowsTimer() {
     OpenBox();
-    auto* timer = Control<QTimer>("TimerClock");
+    const auto* timer = Control<QTimer>("TimerClock");
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 100);
     auto* clock = Control<QLabel>("lblClock");
@@ -407,7 +408,7 @@ void tst_frm_about::clockFollowsTimer() {
     // And the running timer calls it: the next second appears on its own.
     const QString before = clock->text();
     now_ = now_.addSecs(1);
-    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != before, 2000);
+    QVERIFY(QTest::qWaitFor([&] { return clock->text() != before; }, 2000));
     VerifyClockShows(clock->text(), now_, locale);
 }
 
@@ -417,16 +418,23 @@ void tst_frm_about::clockFollowsTimer() {
 // of the same moment, and no letter or digit is left.
 void tst_frm_about::VerifyClockShows(const QString& shown, const QDateTime& when,
                                      const QLocale& locale) {
-    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    // The clock shows blanks for the narrow no-break spaces of Qt 6.8's data.
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat).replace(QChar(0x202F), u' ');
     QVERIFY2(shown.startsWith(date + u' '), qPrintable(shown));
     const QString time = shown.mid(date.size() + 1);
     QVERIFY2(!time.isEmpty() && time.front().isLetterOrNumber() && time.back().isLetterOrNumber(),
              qPrintable(shown));
-    const QString longTime = locale.toString(when, locale.timeFormat(QLocale::LongFormat));
-    QVERIFY2(longTime.contains(time), qPrintable(shown + QStringLiteral(" / ") + longTime));
+    const QString longTime =
+        locale.toString(when, locale.timeFormat(QLocale::LongFormat)).replace(QChar(0x202F), u' ');
+    // The day period may differ in case only (Qt 6.8's own long time shows
+    // it in the locale's case, the clock in upper case as Qt 6.4 does).
+    QVERIFY2(longTime.contains(time, Qt::CaseInsensitive),
+             qPrintable(shown + QStringLiteral(" / ") + longTime));
     QString rest = longTime;
-    rest.remove(time).remove(when.timeZoneAbbreviation());
-    QVERIFY2(std::none_of(rest.cbegin(), rest.cend(), [](QChar ch) { return ch.isLetterOrNumber(); }),
+    rest.remove(time, Qt::CaseInsensitive).remove(when.timeZoneAbbreviation());
+    for (const auto name : {QTimeZone::LongName, QTimeZone::ShortName, QTimeZone::OffsetName})
+        rest.remove(when.timeZone().displayName(when, name, locale));
+    QVERIFY2(std::ranges::none_of(rest, [](QChar ch) { return ch.isLetterOrNumber(); }),
              qPrintable(shown + QStringLiteral(" / ") + longTime));
 }
 
@@ -455,7 +463,7 @@ void tst_frm_about::clockRepaintsOnlyOnChange() {
 
     now_ = now_.addSecs(1);
     about_->TimerClock_Timer();
-    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 2000);
+    QVERIFY(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000));
 }
 
 void tst_frm_about::thankYouEveryTime() {
@@ -520,7 +528,7 @@ void tst_frm_about::enterKey() {
 
     QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(typed.size(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return about_.isNull(); }, 2000));
     VerifyLaunches(linked, startedTarget);
 }
 
@@ -530,7 +538,7 @@ void tst_frm_about::VerifyLaunches(const QSignalSpy& linked, const QString& star
         QVERIFY(Calls().isEmpty());
     } else {
         QCOMPARE(linked.size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+        QVERIFY(QTest::qWaitFor([&] { return Calls().size() == 1; }, 5000));
         QCOMPARE(Calls().front(), QStringList{startedTarget});
     }
 }
@@ -573,7 +581,7 @@ void tst_frm_about::accessKeys() {
     OpenBox();
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
     QTest::keyClick(about_.data(), Qt::Key(key), Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return about_.isNull(); }, 2000));
     VerifyLaunches(linked, startedTarget);
 }
 
@@ -581,7 +589,7 @@ void tst_frm_about::closeBoxCloses() {
     OpenBox();
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
     QVERIFY(test_support::ClickCloseBox(*about_));
-    QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return about_.isNull(); }, 2000));
     QCOMPARE(linked.size(), 0);
     QVERIFY(Calls().isEmpty());
 }
@@ -600,8 +608,8 @@ void tst_frm_about::linkStartsLauncher() {
     QTest::mouseClick(Control<QWidget>(control.toUtf8().constData()), Qt::LeftButton);
     QCOMPARE(linked.size(), 1);
     QVERIFY2(closedBeforeSignal, "the box must be closed before the main window is asked to");
-    QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+    QVERIFY(QTest::qWaitFor([&] { return about_.isNull(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return Calls().size() == 1; }, 5000));
     QCOMPARE(Calls().front(), QStringList{target});
 }
 
@@ -626,15 +634,15 @@ void tst_frm_about::screenReaderPress() {
     pressed->actionInterface()->doAction(press);
 
     if (target.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(closer.Seen().size(), 1, 2000);
+        QVERIFY(QTest::qWaitFor([&] { return closer.Seen().size() == 1; }, 2000));
         QCOMPARE(closer.Seen().front().text, QStringLiteral("Thank you for downloading your program!"));
         QVERIFY(about_ && about_->isVisible());
         QCOMPARE(linked.size(), 0);
         QVERIFY(Calls().isEmpty());
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(about_.isNull(), 2000);
+        QVERIFY(QTest::qWaitFor([&] { return about_.isNull(); }, 2000));
         QCOMPARE(linked.size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+        QVERIFY(QTest::qWaitFor([&] { return Calls().size() == 1; }, 5000));
         QCOMPARE(Calls().front(), QStringList{target});
         QVERIFY(closer.Seen().isEmpty());
         QTest::qWait(200); // and no second launcher after it
@@ -714,7 +722,7 @@ void tst_frm_about::linkThroughStartExe() {
     QSignalSpy linked(about_.data(), &frmAbout::LinkFollowed);
     QTest::mouseClick(Control<QWidget>("lblidSoftwareLink"), Qt::LeftButton);
     QCOMPARE(linked.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+    QVERIFY(QTest::qWaitFor([&] { return Calls().size() == 1; }, 5000));
     QCOMPARE(Calls().front(), QStringList{QStringLiteral(PARTNER_WEB_URL)});
 }
 

@@ -182,7 +182,7 @@ void tst_launcher_path::distrustNeedsFullPath() {
 // run; a folder in it that others can write still fails, and so does one
 // that belongs to another user.
 void tst_launcher_path::distrustInSharedStickyFolder() {
-    struct stat shared {};
+    struct stat shared = {};
     const QByteArray temp = QFile::encodeName(QDir::tempPath());
     if (::stat(temp.constData(), &shared) != 0 || shared.st_uid != 0 ||
         (shared.st_mode & S_ISVTX) == 0 || (shared.st_mode & S_IWOTH) == 0)

@@ -39,7 +39,7 @@ QStringList Titles(const MessageBoxAnswerer& answerer) {
 // Waits, inside the box's loop, until the delayed click of an animated press
 // has been delivered: the button's clicked signal, whatever its handler does.
 void WaitForAnimatedClick(const QSignalSpy& clicks) {
-    QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), 1, 5000);
+    QVERIFY(QTest::qWaitFor([&] { return clicks.count() == 1; }, 5000));
 }
 
 void AccessiblePress(QWidget* control) {
@@ -206,7 +206,7 @@ void tst_one_at_a_time::linkTakesOnePress() {
     DeleteClosedWindows();
     QVERIFY(about.isNull());
     QVERIFY(main_.isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(launches_->Calls().size(), 1, 5000);
+    QVERIFY(QTest::qWaitFor([&] { return launches_->Calls().size() == 1; }, 5000));
     QCOMPARE(launches_->Calls().front(), QStringList{target});
 }
 

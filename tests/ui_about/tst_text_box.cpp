@@ -133,7 +133,7 @@ void TextBoxTest::charactersWhereShown() {
     // window's edge, below the window before the box is scrolled, above it
     // once it is scrolled to its end; the lines keep their order.
     box_->resize(box_->width(),
-                 box_->height() - box_->viewport()->height() + 2 * box_->fontMetrics().height());
+                 box_->height() - box_->viewport()->height() + (2 * box_->fontMetrics().height()));
     QVERIFY(QTest::qWaitFor([this] { return box_->verticalScrollBar()->maximum() > 0; }));
     const QRect window(box_->mapToGlobal(QPoint(0, 0)), box_->size());
     const int last = ParagraphStarts().constLast();

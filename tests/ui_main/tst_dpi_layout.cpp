@@ -200,7 +200,7 @@ void tst_dpi_layout::keypadGrid() {
     const int dpi = LayoutDpi();
     // Whether pixels lie within half a pixel (nearest) or less than a pixel
     // (between two edges) of twips: |pixels - twips * dpi / 1440| in 1440ths.
-    const auto off = [dpi](int pixels, int twips) { return std::abs(pixels * 1440 - twips * dpi); };
+    const auto off = [dpi](int pixels, int twips) { return std::abs((pixels * 1440) - (twips * dpi)); };
     const auto nearest = [&](int pixels, int twips) { return off(pixels, twips) <= 720; };
     const auto within = [&](int pixels, int twips) { return off(pixels, twips) < 1440; };
 

@@ -101,7 +101,8 @@ void FrmMainTest::cleanup() {
 void FrmMainTest::Click(const QString& keys) {
     for (const QString& caption : keys.split(' ', Qt::SkipEmptyParts)) {
         const auto key = test_support::KeyWithCaption(caption.toStdString());
-        QVERIFY2(key, qPrintable(caption));
+        if (!key)
+            QFAIL(qPrintable(QStringLiteral("no key has the caption ") + caption));
         QTest::mouseClick(test_support::KeyButton(window_, *key), Qt::LeftButton);
     }
 }
@@ -458,12 +459,12 @@ void FrmMainTest::keys() {
     pressesLanded.start(300);
 
     if (exits) {
-        QTRY_VERIFY_WITH_TIMEOUT(window_.isNull(), 2000);
+        QVERIFY(QTest::qWaitFor([&] { return window_.isNull(); }, 2000));
         return;
     }
     // Exit's delayed click would have pressed it down at once.
     QVERIFY(!exit->isDown());
-    QTRY_VERIFY_WITH_TIMEOUT(!pressesLanded.isActive(), 10000);
+    QVERIFY(QTest::qWaitFor([&] { return !pressesLanded.isActive(); }, 10000));
     QCOMPARE(aboutSpy.count(), aboutClicks);
     QVERIFY(!window_.isNull());
     QCOMPARE(Readout()->text(), readout);
@@ -541,7 +542,7 @@ void FrmMainTest::focusBackAfterWarning() {
         QTest::mouseClick(equals, Qt::LeftButton);
     }
     QCOMPARE(closer.Seen().size(), 1);
-    QTRY_VERIFY(window_->isActiveWindow());
+    QVERIFY(QTest::qWaitFor([&] { return window_->isActiveWindow(); }));
     QCOMPARE(QApplication::focusWidget(), equals);
 }
 
@@ -554,12 +555,12 @@ void FrmMainTest::focusBackInAboutBoxAfterThanks() {
     frmAbout* about = boxes.front();
     QVERIFY(QTest::qWaitForWindowActive(about));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    auto* web = test_support::Child<QPushButton>(*about, QStringLiteral("cmdMfdWeb"));
+    const auto* web = test_support::Child<QPushButton>(*about, QStringLiteral("cmdMfdWeb"));
     QCOMPARE(QApplication::focusWidget(), web);
     test_support::MessageBoxAnswerer closer;
     QTest::mouseClick(test_support::Child<QWidget>(*about, QStringLiteral("lblNotes")), Qt::LeftButton);
     QCOMPARE(closer.Seen().size(), 1);
-    QTRY_VERIFY(about->isActiveWindow());
+    QVERIFY(QTest::qWaitFor([&] { return about->isActiveWindow(); }));
     QCOMPARE(QApplication::focusWidget(), web);
 }
 
@@ -576,7 +577,7 @@ void FrmMainTest::exitAndCloseBoxCloseWindow() {
     } else {
         QTest::mouseClick(Control(QStringLiteral("cmdExit")), Qt::LeftButton);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window_.isNull(), 2000);
+    QVERIFY(QTest::qWaitFor([&] { return window_.isNull(); }, 2000));
     // No window is left, so the program ends.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
@@ -625,7 +626,9 @@ void FrmMainTest::longEntryShownByItsEnd_data() {
         QStringList keys;
         QString typed;
         for (int i = 0; i < count; ++i) {
-            const int digit = step == 1 ? (i % 9) + 1 : ((i * step) % 10 == 0 ? 1 : (i * step) % 10);
+            int digit = (i % 9) + 1;
+            if (step != 1)
+                digit = (i * step) % 10 == 0 ? 1 : (i * step) % 10;
             keys << QString::number(digit);
             typed += QString::number(digit);
         }

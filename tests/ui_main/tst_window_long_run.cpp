@@ -41,12 +41,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -243,7 +243,7 @@ private:
                      .arg(QString::fromStdString(test_support::SeparatorName(separator_)))
                      .arg(step_)
                      .arg(programs)
-                     .arg(QString::fromStdString(shadow_ ? LastKeys(shadow_->Keys()) : std::string()),
+                     .arg(QString::fromStdString(LastKeys(shadow_.Keys())),
                           last.join(QStringLiteral("; ")), what);
     }
     void Log(const QString& input) {
@@ -261,7 +261,7 @@ private:
             Fault(QStringLiteral("the calculator window did not become active"));
             return;
         }
-        shadow_.emplace(separator_);
+        shadow_ = soundness::CheckedCalculator(separator_);
         keyOf_.clear();
         for (const Key key : test_support::AllKeys) {
             keyOf_[test_support::KeyButton(main_, key)] = key;
@@ -356,9 +356,9 @@ private:
     // warnings it raises are boxes the window must show.
     void Acts(Key key) {
         ++keysActed;
-        if (const auto fault = shadow_->Press(key))
+        if (const auto fault = shadow_.Press(key))
             Fault(QString::fromStdString(*fault));
-        for (const test_support::Warning& warning : shadow_->LastWarnings())
+        for (const test_support::Warning& warning : shadow_.LastWarnings())
             expected_.push_back(WarningBox(warning));
     }
 
@@ -403,12 +403,18 @@ private:
                     .arg(QLatin1String(key.name), KeyTarget(about_)->objectName()));
             SendKey(about_, key);
         } else if (what < 98) {
+            // Of 40 clicks, 30 on the notes, 7 on Exit and one on each link.
+            static constexpr std::array<std::pair<std::uint32_t, const char*>, 5> Targets{{
+                {30, "lblNotes"},
+                {37, "cmdExitAbout"},
+                {38, "lblidSoftwareLink"},
+                {39, "cmdMfdWeb"},
+                {40, "cmdMfdEmail"},
+            }};
             const std::uint32_t which = Below(40);
-            const char* name = which < 30    ? "lblNotes"
-                               : which < 37  ? "cmdExitAbout"
-                               : which == 37 ? "lblidSoftwareLink"
-                               : which == 38 ? "cmdMfdWeb"
-                                             : "cmdMfdEmail";
+            const char* name = std::ranges::find_if(Targets, [which](const auto& target) {
+                                   return which < target.first;
+                               })->second;
             Log(QStringLiteral("click %1").arg(QLatin1String(name)));
             if (aboutLive && which < 30) {
                 ++thanks;
@@ -460,7 +466,7 @@ private:
         }
         if (linksThisProgram_ > 0)
             Fault(QStringLiteral("a link was followed and the program goes on"));
-        const QString expected = QString::fromStdString(shadow_->Engine().State().Readout);
+        const QString expected = QString::fromStdString(shadow_.Engine().State().Readout);
         if (readout_->text() != expected) {
             Fault(QStringLiteral("the readout shows \"%1\" instead of \"%2\"")
                       .arg(readout_->text(), expected));
@@ -475,7 +481,7 @@ private:
     QPointer<frmMain> main_;
     QPointer<frmAbout> about_;
     QLabel* readout_ = nullptr;
-    std::optional<soundness::CheckedCalculator> shadow_;
+    soundness::CheckedCalculator shadow_{separator_};
     std::map<QWidget*, Key> keyOf_;
     Animations animations_;
     int linksThisProgram_ = 0;
@@ -540,7 +546,7 @@ private slots:
 
         // One launch for every link followed, each with one of the three
         // addresses.
-        QTRY_COMPARE_WITH_TIMEOUT(launches.Calls().size(), qsizetype{run.links}, 10000);
+        QVERIFY(QTest::qWaitFor([&] { return launches.Calls().size() == qsizetype{run.links}; }, 10000));
         const QStringList targets{QStringLiteral(PUBLISHER_WEB_URL), QStringLiteral(PUBLISHER_MAIL_URL),
                                   QStringLiteral(PARTNER_WEB_URL)};
         for (const QStringList& call : launches.Calls()) {
@@ -633,7 +639,7 @@ private slots:
         // The random start must take the run through the warning boxes too.
         QVERIFY2(boxes > 0, "no warning box was opened in the whole run");
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QVERIFY(QTest::qWaitFor([&] { return window.isNull(); }));
     }
 };
 

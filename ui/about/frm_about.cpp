@@ -152,7 +152,10 @@ Q_APPLICATION_STATIC(const QCursor, handCursor, MakeHandCursor())
 frmAbout::frmAbout()
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      launcherPath_(ui::LauncherPath()), clock_(&QDateTime::currentDateTime) {
+      launcherPath_(ui::LauncherPath()),
+      // A lambda, not &QDateTime::currentDateTime: Qt 6.8 overloads that
+      // function (with a time zone), and an overload set makes no Clock.
+      clock_([] { return QDateTime::currentDateTime(); }) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Laid out as designed on every desktop, right-to-left ones too: fixed

@@ -67,7 +67,7 @@ QString LauncherDistrust(const QString& path) {
     names.removeAll(QByteArrayLiteral("."));
 
     QByteArray checked; // empty: "/"
-    struct stat info {};
+    struct stat info = {};
     if (lstat("/", &info) != 0)
         return QStringLiteral("/ cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     if (QString why = Untrusted(checked, info); !why.isEmpty())

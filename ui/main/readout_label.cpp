@@ -162,7 +162,7 @@ public:
         // The text is right-aligned: a character ends where the text after it begins.
         const int right = area.right() + 1 - metrics.horizontalAdvance(readout.mid(offset + 1));
         const int width = metrics.horizontalAdvance(readout.at(offset));
-        const int top = area.top() + (area.height() - metrics.height()) / 2;
+        const int top = area.top() + ((area.height() - metrics.height()) / 2);
         const QRect local(right - width, top, width, metrics.height());
         return {Label()->mapToGlobal(local.topLeft()), local.size()};
     }
@@ -247,7 +247,7 @@ void ReadoutLabel::SetReadout(const QString& text) {
 
 QRect ReadoutLabel::TextArea() const { return contentsRect().adjusted(TextPadding, 0, -TextPadding, 0); }
 
-QString ReadoutLabel::ShownText() const { return shown_; }
+const QString& ReadoutLabel::ShownText() const { return shown_; }
 
 bool ReadoutLabel::IsCut() const { return cut_; }
 

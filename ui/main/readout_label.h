@@ -32,7 +32,7 @@ public:
     // screen readers speak it, even when it is the readout already shown.
     void SetReadout(const QString& text);
     // What the label paints: the text, or its right end after an ellipsis.
-    QString ShownText() const;
+    const QString& ShownText() const;
     bool IsCut() const;
     // Where the text is painted, inside the border.
     QRect TextArea() const;
