@@ -14,10 +14,17 @@ set -euo pipefail
 program=$(realpath "${1:?usage: $0 PROGRAM}")
 scratch=$(mktemp -d)
 silent_pid=
-trap '[ -n "$silent_pid" ] && kill "$silent_pid"; rm -rf "$scratch"' EXIT
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}" "$silent_pid"; do
+        [ -z "$pid" ] || { kill "$pid" && wait "$pid"; } 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
 fail() { echo "no display test: FAIL: $*" >&2; exit 1; }
 
-mkdir -m 700 "$scratch/runtime" "$scratch/work"
 # Core files where the system writes them to the working folder.
 ulimit -c unlimited 2>/dev/null || ulimit -c "$(ulimit -H -c)"
 
@@ -70,16 +77,26 @@ sanitizers=()
 for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
     [ -n "${!name:-}" ] && sanitizers+=("$name=${!name}")
 done
-for row in "${cases[@]}"; do
-    IFS='|' read -r name variables line <<<"$row"
+# The display that never answers waits out the program's bound of 60 s, so
+# all cases run side by side: each in the background, with its own home,
+# runtime and working folder and its own standard streams, and each is
+# checked once it has ended.
+for i in "${!cases[@]}"; do
+    IFS='|' read -r name variables line <<<"${cases[i]}"
     read -r -a assignments <<<"$variables"
+    mkdir -m 700 "$scratch/$i" "$scratch/$i/runtime" "$scratch/$i/work"
+    (cd "$scratch/$i/work" && exec timeout 120 env -i HOME="$scratch/$i" XDG_RUNTIME_DIR="$scratch/$i/runtime" \
+        "${sanitizers[@]}" "${assignments[@]}" "$program") >"$scratch/$i/stdout" 2>"$scratch/$i/stderr" &
+    pids[i]=$!
+done
+for i in "${!cases[@]}"; do
+    IFS='|' read -r name variables line <<<"${cases[i]}"
     status=0
-    (cd "$scratch/work" && timeout 120 env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch/runtime" \
-        "${sanitizers[@]}" "${assignments[@]}" "$program") >"$scratch/stdout" 2>"$scratch/stderr" ||
-        status=$?
-    [ "$status" -eq 1 ] || { cat "$scratch/stderr" >&2; fail "$name: exit status $status, not 1"; }
-    [ "$(cat "$scratch/stderr")" = "$line" ] && [ "$(wc -l <"$scratch/stderr")" -eq 1 ] || {
-        cat "$scratch/stderr" >&2; fail "$name: standard error is not the one line"; }
-    [ -z "$(ls -A "$scratch/work")" ] || fail "$name: left $(ls -A "$scratch/work") in the working folder"
+    wait "${pids[i]}" || status=$?
+    pids[i]=
+    [ "$status" -eq 1 ] || { cat "$scratch/$i/stderr" >&2; fail "$name: exit status $status, not 1"; }
+    [ "$(cat "$scratch/$i/stderr")" = "$line" ] && [ "$(wc -l <"$scratch/$i/stderr")" -eq 1 ] || {
+        cat "$scratch/$i/stderr" >&2; fail "$name: standard error is not the one line"; }
+    [ -z "$(ls -A "$scratch/$i/work")" ] || fail "$name: left $(ls -A "$scratch/$i/work") in the working folder"
     echo "no display test: ok: $name: status 1, \"$line\""
 done

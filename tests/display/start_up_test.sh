@@ -22,18 +22,74 @@ suppressions=$(realpath "${2:?usage: $0 PROGRAM LSAN_SUPPRESSIONS}")
 scratch=$(mktemp -d -p /tmp)
 chmod 755 "$scratch"
 xvfb_pid=
+limited_xvfb_pids=()
+limited_pids=()
 cleanup() {
-    [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true
+    local pid
+    for pid in "${limited_pids[@]}" "${limited_xvfb_pids[@]}" "$xvfb_pid"; do
+        [ -z "$pid" ] || { kill "$pid" && wait "$pid"; } 2>/dev/null || true
+    done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 fail() { echo "start-up test: FAIL: $*" >&2; exit 1; }
 
-start_private_xvfb "$scratch" 800x600x24 || fail "Xvfb did not start"
 mkdir -m 700 "$scratch/runtime" "$scratch/tmp"
 export XDG_RUNTIME_DIR=$scratch/runtime TMPDIR=$scratch/tmp
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions"
+
+# A process limit (which counts threads) binds no one as root, so root runs
+# these as users of their own (user ids that no account has and no process
+# runs as, so that no other process counts against the limit), from a copy
+# of the program in a folder those users can read.
+# LeakSanitizer's check at the end (the sanitizer build) stops the
+# program's threads from a task of its own, which the limit forbids: it is
+# left out here.
+# Each limit may wait out the program's bound of 60 s, so the three run side
+# by side, started here and checked after the other cases: each as a user
+# id of its own, on a private display of its own (no window of one can take
+# a key meant for another), with its own runtime folder and standard error.
+limits=(1 2 3)
+limited=$scratch/limited
+mkdir -m 755 "$limited"
+cp "$program" "$limited/program"
+chmod 755 "$limited/program"
+uids=()
+if [ "$(id -u)" -eq 0 ]; then
+    for uid in $(seq 64000 64100); do
+        getent passwd "$uid" >/dev/null || [ -n "$(ps -o pid= -U "$uid")" ] || uids+=("$uid")
+        [ "${#uids[@]}" -lt "${#limits[@]}" ] || break
+    done
+    [ "${#uids[@]}" -eq "${#limits[@]}" ] || fail "not enough unused user ids in 64000-64100"
+fi
+limited_displays=()
+limited_from=()
+# Starts case $1 (the program under process limit ${limits[$1]}) in the
+# background, in $limited/$1 on its own display. setpriv, prlimit and env
+# each run the next in their place: its pid is the program's own process,
+# whose windows xdotool finds.
+start_limited() {
+    local i=$1 as_user=()
+    mkdir -m 755 "$limited/$i"
+    mkdir -m 700 "$limited/$i/runtime"
+    if [ "${#uids[@]}" -gt 0 ]; then
+        as_user=(setpriv --reuid="${uids[i]}" --regid="${uids[i]}" --clear-groups)
+        chown "${uids[i]}" "$limited/$i/runtime"
+    fi
+    start_private_xvfb "$limited/$i" 800x600x24 || fail "Xvfb did not start"
+    limited_xvfb_pids[i]=$xvfb_pid
+    limited_displays[i]=$DISPLAY
+    "${as_user[@]}" prlimit --nproc="${limits[i]}" env -u LSAN_OPTIONS \
+        XDG_RUNTIME_DIR="$limited/$i/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        "$limited/program" 2>"$limited/$i/stderr" &
+    limited_pids[i]=$!
+    limited_from[i]=$SECONDS
+}
+for i in "${!limits[@]}"; do start_limited "$i"; done
+# The display of the other cases, started last: start_private_xvfb sets
+# DISPLAY and xvfb_pid.
+start_private_xvfb "$scratch" 800x600x24 || fail "Xvfb did not start"
 
 # Waits for a visible window of process $1, presses Escape in it, and
 # expects the program to end with status 0. $2 says how it was started.
@@ -95,37 +151,13 @@ for path in /usr/bin:/bin: :/usr/bin:/bin /usr/bin::/bin .:/usr/bin:/bin bin:/us
     echo "start-up test: ok: PATH \"$path\": the planted dbus-launch was not run"
 done
 
-# A process limit (which counts threads) binds no one as root, so root runs
-# these as a user of their own (a user id that no account has and no
-# process runs as, so that no other process counts against the limit),
-# from a copy of the program in a folder that user can read.
-# LeakSanitizer's check at the end (the sanitizer build) stops the
-# program's threads from a task of its own, which the limit forbids: it is
-# left out here.
-limited=$scratch/limited
-mkdir -m 755 "$limited"
-cp "$program" "$limited/program"
-chmod 755 "$limited/program"
-mkdir -m 700 "$limited/runtime"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    for uid in $(seq 64000 64100); do
-        getent passwd "$uid" >/dev/null || [ -n "$(ps -o pid= -U "$uid")" ] || break
-    done
-    as_user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
-    chown "$uid" "$limited/runtime"
-fi
 said="larkspire-calculator: the window could not be shown within 60 s: the display did not answer, or too many processes were running to start the program."
-for limit in 1 2 3; do
-    how="a process limit of $limit"
-    # setpriv, prlimit and env each run the next in their place: $! is the
-    # program's own process, whose windows xdotool finds.
-    "${as_user[@]}" prlimit --nproc="$limit" env -u LSAN_OPTIONS \
-        XDG_RUNTIME_DIR="$limited/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        "$limited/program" 2>"$limited/stderr" &
-    pid=$!
+for i in "${!limits[@]}"; do
+    how="a process limit of ${limits[i]}"
+    pid=${limited_pids[i]}
+    export DISPLAY=${limited_displays[i]}
     window=
-    deadline=$((SECONDS + 120))
+    deadline=$((limited_from[i] + 120))
     while kill -0 "$pid" 2>/dev/null; do
         window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) || true
         [ -n "$window" ] && break
@@ -134,12 +166,14 @@ for limit in 1 2 3; do
     done
     if [ -n "$window" ]; then
         expect_window "$pid" "$how"
+        limited_pids[i]=
         continue
     fi
     status=0
     wait "$pid" || status=$?
-    [ "$status" -eq 1 ] || { cat "$limited/stderr" >&2; fail "$how: status $status, not 1"; }
-    [ "$(tail -n1 "$limited/stderr")" = "$said" ] || {
-        cat "$limited/stderr" >&2; fail "$how: standard error does not end with the line"; }
+    limited_pids[i]=
+    [ "$status" -eq 1 ] || { cat "$limited/$i/stderr" >&2; fail "$how: status $status, not 1"; }
+    [ "$(tail -n1 "$limited/$i/stderr")" = "$said" ] || {
+        cat "$limited/$i/stderr" >&2; fail "$how: standard error does not end with the line"; }
     echo "start-up test: ok: $how: no window; status 1 and the line"
 done

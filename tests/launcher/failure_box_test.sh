@@ -35,9 +35,13 @@ remote_pid=
 silent_pid=
 proxy_pid=
 lasting_pid=
+silent_case_pids=()
+limited_pids=()
+limited_xvfb_pids=()
 cleanup() {
     local pid
-    for pid in "$lasting_pid" "$proxy_pid" "$silent_pid" "$remote_pid" "$xvfb_pid"; do
+    for pid in "$lasting_pid" "${silent_case_pids[@]}" "${limited_pids[@]}" "$proxy_pid" "$silent_pid" \
+        "${limited_xvfb_pids[@]}" "$remote_pid" "$xvfb_pid"; do
         [ -z "$pid" ] || { kill "$pid" && wait "$pid"; } 2>/dev/null || true
     done
     rm -rf "$scratch" "$limited"
@@ -59,6 +63,114 @@ mkdir "$scratch/fails" "$scratch/opens"
 printf '#!/bin/sh\nexit 4\n' >"$scratch/fails/xdg-open"
 printf '#!/bin/sh\nexit 0\n' >"$scratch/opens/xdg-open"
 chmod 755 "$scratch/fails/xdg-open" "$scratch/opens/xdg-open"
+
+# A display that takes the connection and never answers: Qt waits for ever
+# for the display's first reply. start.exe ends of itself, with xdg-open's
+# status 4 and its line, whatever it inherited: also with SIGALRM, which
+# its bound relies on, blocked and ignored. The display is a TCP one (port
+# 6000 plus its number), which needs no socket file in the system's
+# /tmp/.X11-unix. Each case waits out start.exe's bound of 60 s, so both run
+# in the background, each with its own standard error, while the cases on
+# the displays below run; they are checked after those.
+python3 -c '
+import socket, sys
+for number in range(150, 250):
+    server = socket.socket()
+    try:
+        server.bind(("127.0.0.1", 6000 + number))
+    except OSError:
+        continue
+    server.listen(8)
+    print(number, flush=True)
+    taken = []
+    while True:
+        taken.append(server.accept()[0])
+sys.exit("no free display number")
+' >"$scratch/silent" 2>&1 &
+silent_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/silent" ] && break; sleep 0.05; done
+[[ $(cat "$scratch/silent") =~ ^[0-9]+$ ]] || fail "the silent display did not start: $(cat "$scratch/silent")"
+# how | the Python statement run before start.exe is started
+inherited_cases=(
+    "a display that never answers|pass"
+    "a display that never answers, SIGALRM blocked and ignored|signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGALRM]); signal.signal(signal.SIGALRM, signal.SIG_IGN)"
+)
+for i in "${!inherited_cases[@]}"; do
+    IFS='|' read -r how statement <<<"${inherited_cases[i]}"
+    timeout 90 python3 -c "import os, signal, sys
+$statement
+os.execv(sys.argv[1], sys.argv[1:])" "$(command -v env)" PATH="$scratch/fails" \
+        DISPLAY="127.0.0.1:$(cat "$scratch/silent")" "$start_exe" 'http://www.mirefield.example/' \
+        2>"$scratch/silent$i.stderr" &
+    silent_case_pids[i]=$!
+done
+
+# A process limit (which counts threads): at one, xdg-open cannot be
+# started; at two, Qt's thread that reads the display starts, and no other,
+# and Qt would wait for ever on its thread for the session bus; at three,
+# both may start, and the box appears. start.exe must end of itself, with
+# its line and a non-zero status of its own, or show its box, which Return
+# closes. A limit binds no one as root, so root runs the cases as users of
+# their own: user ids that no account has and no process runs as, so that
+# no other process counts against the limit.
+# The real xdg-open at a limit of two: start.exe's start of it takes the
+# last place, so its shell cannot fork and ends with status 2. The reason
+# must not claim only that the address was not found. (Where other
+# processes of the user already take the places, xdg-open itself cannot be
+# started: status 127.)
+# LeakSanitizer's check at the end (the sanitizer build) stops the
+# program's threads from a task of its own, which the limit forbids: it is
+# left out here.
+# A case may wait out start.exe's bound of 60 s, so all of them run in the
+# background, started here and checked after the other cases: each as a
+# user id of its own, on a private display of its own (no box of one can
+# take the key meant for another), with its own runtime folder and
+# standard error.
+chmod 755 "$limited"
+cp "$start_exe" "$limited/start.exe"
+cp "$scratch/fails/xdg-open" "$limited/xdg-open"
+chmod 755 "$limited/start.exe" "$limited/xdg-open"
+# limit | PATH | how
+limited_cases=(
+    "1|$limited|a process limit of 1"
+    "2|$limited|a process limit of 2"
+    "3|$limited|a process limit of 3"
+    "2|/usr/bin:/bin|the real xdg-open at a process limit of 2"
+)
+uids=()
+if [ "$(id -u)" -eq 0 ]; then
+    for uid in $(seq 64000 64100); do
+        getent passwd "$uid" >/dev/null || [ -n "$(ps -o pid= -U "$uid")" ] || uids+=("$uid")
+        [ "${#uids[@]}" -lt "${#limited_cases[@]}" ] || break
+    done
+    [ "${#uids[@]}" -eq "${#limited_cases[@]}" ] || fail "not enough unused user ids in 64000-64100"
+fi
+limited_displays=()
+limited_from=()
+# Starts case $1 of limited_cases in the background, in $limited/$1, on a
+# display of its own; its standard error goes to $limited/$1/stderr.
+# setpriv, prlimit and env each run the next in their place: its pid is
+# start.exe's own process.
+start_limited() {
+    local i=$1 limit path how as_user=() display=$DISPLAY server=$xvfb_pid
+    IFS='|' read -r limit path how <<<"${limited_cases[i]}"
+    mkdir -m 755 "$limited/$i"
+    mkdir -m 700 "$limited/$i/runtime"
+    if [ "${#uids[@]}" -gt 0 ]; then
+        as_user=(setpriv --reuid="${uids[i]}" --regid="${uids[i]}" --clear-groups)
+        chown "${uids[i]}" "$limited/$i/runtime"
+    fi
+    start_private_xvfb "$limited/$i" 800x600x24 || fail "$how: Xvfb did not start"
+    limited_xvfb_pids[i]=$xvfb_pid
+    limited_displays[i]=$DISPLAY
+    DISPLAY=$display xvfb_pid=$server
+    DISPLAY=${limited_displays[i]} "${as_user[@]}" prlimit --nproc="$limit" env -u LSAN_OPTIONS PATH="$path" \
+        XDG_RUNTIME_DIR="$limited/$i/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        "$limited/start.exe" http://www.mirefield.example/ 2>"$limited/$i/stderr" &
+    limited_pids[i]=$!
+    limited_from[i]=$SECONDS
+}
+for i in "${!limited_cases[@]}"; do start_limited "$i"; done
 
 # Whether window $1's _NET_WM_ICON holds the picture of ICON_XPM at its own
 # size, pixel for pixel: _NET_WM_ICON is a list of pictures, each its width,
@@ -172,53 +284,6 @@ os.execv(sys.argv[1], sys.argv[1:])' "$(command -v env)" PATH="$scratch/opens" "
     fail "a box appeared on success"
 echo "failure box test: ok: no box when xdg-open succeeds, with SIGCHLD as inherited or ignored"
 
-# A display that takes the connection and never answers: Qt waits for ever
-# for the display's first reply. start.exe ends of itself, with xdg-open's
-# status 4 and its line, whatever it inherited: also with SIGALRM, which
-# its bound relies on, blocked and ignored. The display is a TCP one (port
-# 6000 plus its number), which needs no socket file in the system's
-# /tmp/.X11-unix.
-python3 -c '
-import socket, sys
-for number in range(150, 250):
-    server = socket.socket()
-    try:
-        server.bind(("127.0.0.1", 6000 + number))
-    except OSError:
-        continue
-    server.listen(8)
-    print(number, flush=True)
-    taken = []
-    while True:
-        taken.append(server.accept()[0])
-sys.exit("no free display number")
-' >"$scratch/silent" 2>&1 &
-silent_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/silent" ] && break; sleep 0.05; done
-[[ $(cat "$scratch/silent") =~ ^[0-9]+$ ]] || fail "the silent display did not start: $(cat "$scratch/silent")"
-# how | the Python statement run before start.exe is started
-inherited_cases=(
-    "a display that never answers|pass"
-    "a display that never answers, SIGALRM blocked and ignored|signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGALRM]); signal.signal(signal.SIGALRM, signal.SIG_IGN)"
-)
-for row in "${inherited_cases[@]}"; do
-    IFS='|' read -r how statement <<<"$row"
-    status=0
-    timeout 90 python3 -c "import os, signal, sys
-$statement
-os.execv(sys.argv[1], sys.argv[1:])" "$(command -v env)" PATH="$scratch/fails" \
-        DISPLAY="127.0.0.1:$(cat "$scratch/silent")" "$start_exe" 'http://www.mirefield.example/' \
-        2>"$scratch/stderr" || status=$?
-    [ "$status" -ne 124 ] || fail "$how: start.exe still ran after 90 s"
-    [ "$status" -eq 4 ] || { cat "$scratch/stderr" >&2; fail "$how: status $status, not 4"; }
-    grep -q '^start\.exe: The address "http://www\.mirefield\.example/" could not be opened\. ' \
-        <(head -n1 "$scratch/stderr") || { cat "$scratch/stderr" >&2; fail "$how: no line"; }
-    echo "failure box test: ok: $how: start.exe ends with status 4 and its line"
-done
-kill "$silent_pid" 2>/dev/null || true
-wait "$silent_pid" 2>/dev/null || true
-silent_pid=
-
 # A display on another machine, with a round trip of 200 ms: a private Xvfb
 # without shared memory (which a display on another machine cannot share
 # with start.exe), reached through a proxy that holds back every byte. Qt
@@ -282,43 +347,30 @@ wait "$pid" || status=$?
 echo "failure box test: ok: $how: start.exe ends with status 4"
 stop_proxy
 
-# A process limit (which counts threads): at one, xdg-open cannot be
-# started; at two, Qt's thread that reads the display starts, and no other,
-# and Qt would wait for ever on its thread for the session bus; at three,
-# both may start, and the box appears. start.exe must end of itself, with
-# its line and a non-zero status of its own, or show its box, which Return
-# closes. A limit binds no one as root, so root runs the cases as a user of
-# their own: a user id that no account has and no process runs as, so that
-# no other process counts against the limit.
-# LeakSanitizer's check at the end (the sanitizer build) stops the
-# program's threads from a task of its own, which the limit forbids: it is
-# left out here.
-chmod 755 "$limited"
-cp "$start_exe" "$limited/start.exe"
-cp "$scratch/fails/xdg-open" "$limited/xdg-open"
-chmod 755 "$limited/start.exe" "$limited/xdg-open"
-mkdir -m 700 "$limited/runtime"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    for uid in $(seq 64000 64100); do
-        getent passwd "$uid" >/dev/null || [ -n "$(ps -o pid= -U "$uid")" ] || break
-    done
-    as_user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
-    chown "$uid" "$limited/runtime"
-fi
-# Runs start.exe under process limit $1 with PATH $2, in the background;
-# its standard error goes to $limited/stderr. setpriv, prlimit and env each
-# run the next in their place: $! is start.exe's own process.
-start_limited() {
-    "${as_user[@]}" prlimit --nproc="$1" env -u LSAN_OPTIONS PATH="$2" \
-        XDG_RUNTIME_DIR="$limited/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        "$limited/start.exe" http://www.mirefield.example/ 2>"$limited/stderr" &
-}
-# Waits for start.exe of process $1 to end, closing its box with Return if
-# one appears; fails unless it ended with a non-zero status below 128 and
-# its line. $2 says how start.exe was started. Leaves the status in status.
+# The display that never answers: each case's end, as started above.
+for i in "${!inherited_cases[@]}"; do
+    IFS='|' read -r how statement <<<"${inherited_cases[i]}"
+    status=0
+    wait "${silent_case_pids[i]}" || status=$?
+    silent_case_pids[i]=
+    [ "$status" -ne 124 ] || fail "$how: start.exe still ran after 90 s"
+    [ "$status" -eq 4 ] || { cat "$scratch/silent$i.stderr" >&2; fail "$how: status $status, not 4"; }
+    grep -q '^start\.exe: The address "http://www\.mirefield\.example/" could not be opened\. ' \
+        <(head -n1 "$scratch/silent$i.stderr") || { cat "$scratch/silent$i.stderr" >&2; fail "$how: no line"; }
+    echo "failure box test: ok: $how: start.exe ends with status 4 and its line"
+done
+kill "$silent_pid" 2>/dev/null || true
+wait "$silent_pid" 2>/dev/null || true
+silent_pid=
+
+# Waits for start.exe of case $1 of limited_cases to end, closing its box
+# with Return if one appears; fails unless it ended, within 90 s of its
+# start, with a non-zero status below 128 and its line. Leaves the status
+# in status.
 expect_end() {
-    local pid=$1 how=$2 window deadline=$((SECONDS + 90))
+    local i=$1 limit path how window pid=${limited_pids[$1]} deadline=$((limited_from[$1] + 90))
+    local -x DISPLAY=${limited_displays[$1]}
+    IFS='|' read -r limit path how <<<"${limited_cases[i]}"
     status=0
     while kill -0 "$pid" 2>/dev/null; do
         [ "$SECONDS" -lt "$deadline" ] || { kill "$pid"; fail "$how: start.exe still ran after 90 s"; }
@@ -331,36 +383,32 @@ expect_end() {
         sleep 0.1
     done
     wait "$pid" || status=$?
+    limited_pids[i]=
     { [ "$status" -ne 0 ] && [ "$status" -lt 128 ]; } || {
-        cat "$limited/stderr" >&2; fail "$how: start.exe ended with status $status"; }
+        cat "$limited/$i/stderr" >&2; fail "$how: start.exe ended with status $status"; }
     grep -q '^start\.exe: The address "http://www\.mirefield\.example/" could not be opened\. ' \
-        "$limited/stderr" || { cat "$limited/stderr" >&2; fail "$how: no line on standard error"; }
+        "$limited/$i/stderr" || { cat "$limited/$i/stderr" >&2; fail "$how: no line on standard error"; }
 }
-for limit in 1 2 3; do
-    how="a process limit of $limit"
-    start_limited "$limit" "$limited"
-    expect_end $! "$how"
-    echo "failure box test: ok: $how: start.exe ends with status $status and its line"
+for i in "${!limited_cases[@]}"; do
+    IFS='|' read -r limit path how <<<"${limited_cases[i]}"
+    expect_end "$i"
+    if [ "$path" = "$limited" ]; then
+        echo "failure box test: ok: $how: start.exe ends with status $status and its line"
+        continue
+    fi
+    case $status in
+    2) grep -q 'reported that the address was not found, or that it failed itself, for instance because it could not start a program (exit status 2)\.$' \
+        "$limited/$i/stderr" || { cat "$limited/$i/stderr" >&2; fail "$how: the reason does not allow for a failed fork"; } ;;
+    127) grep -q 'could not be started: Resource temporarily unavailable\.$' "$limited/$i/stderr" ||
+        { cat "$limited/$i/stderr" >&2; fail "$how: status 127 without its reason"; } ;;
+    *) cat "$limited/$i/stderr" >&2; fail "$how: status $status" ;;
+    esac
+    echo "failure box test: ok: $how: start.exe ends with status $status and a reason that fits"
 done
-# The real xdg-open at a limit of two: start.exe's start of it takes the
-# last place, so its shell cannot fork and ends with status 2. The reason
-# must not claim only that the address was not found. (Where other
-# processes of the user already take the places, xdg-open itself cannot be
-# started: status 127.)
-how="the real xdg-open at a process limit of 2"
-start_limited 2 /usr/bin:/bin
-expect_end $! "$how"
-case $status in
-2) grep -q 'reported that the address was not found, or that it failed itself, for instance because it could not start a program (exit status 2)\.$' \
-    "$limited/stderr" || { cat "$limited/stderr" >&2; fail "$how: the reason does not allow for a failed fork"; } ;;
-127) grep -q 'could not be started: Resource temporarily unavailable\.$' "$limited/stderr" ||
-    { cat "$limited/stderr" >&2; fail "$how: status 127 without its reason"; } ;;
-*) cat "$limited/stderr" >&2; fail "$how: status $status" ;;
-esac
-echo "failure box test: ok: $how: start.exe ends with status $status and a reason that fits"
 
-# The box left open at the start is still there, past the bound.
-[ $((SECONDS - lasting_from)) -gt 60 ] || fail "the cases above took less than the bound"
+# The box left open at the start is still there, past the bound: where the
+# cases above took less than it, this waits for the rest of it.
+while [ $((SECONDS - lasting_from)) -le 60 ]; do sleep 1; done
 [ -n "$(box_of "$lasting_pid")" ] || fail "the box was gone $((SECONDS - lasting_from)) s after it appeared"
 echo "failure box test: ok: the box is still there $((SECONDS - lasting_from)) s after it appeared"
 status=0
