@@ -164,16 +164,28 @@ for i in "${!limits[@]}"; do
         [ "$SECONDS" -lt "$deadline" ] || { kill "$pid"; fail "$how: the program still ran after 120 s, showing nothing"; }
         sleep 0.1
     done
+    # A window that shows: Escape must end the program. Qt 6.8 may also map
+    # its window where it could not start the thread that reads the display:
+    # that window is never painted and takes no key, and the program's bound
+    # must end it as where no window shows.
     if [ -n "$window" ]; then
-        expect_window "$pid" "$how"
-        limited_pids[i]=
-        continue
+        timeout 10 xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
     fi
+    while kill -0 "$pid" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || { kill "$pid"; fail "$how: the program still ran after 120 s"; }
+        sleep 0.1
+    done
     status=0
     wait "$pid" || status=$?
     limited_pids[i]=
-    [ "$status" -eq 1 ] || { cat "$limited/$i/stderr" >&2; fail "$how: status $status, not 1"; }
+    if [ -n "$window" ] && [ "$status" -eq 0 ]; then
+        echo "start-up test: ok: $how: the window appears and Escape ends the program"
+        continue
+    fi
+    seen="no window"
+    [ -z "$window" ] || seen="a window that took no key"
+    [ "$status" -eq 1 ] || { cat "$limited/$i/stderr" >&2; fail "$how: $seen; status $status, not 1"; }
     [ "$(tail -n1 "$limited/$i/stderr")" = "$said" ] || {
-        cat "$limited/$i/stderr" >&2; fail "$how: standard error does not end with the line"; }
-    echo "start-up test: ok: $how: no window; status 1 and the line"
+        cat "$limited/$i/stderr" >&2; fail "$how: $seen; standard error does not end with the line"; }
+    echo "start-up test: ok: $how: $seen; status 1 and the line"
 done
