@@ -292,7 +292,7 @@ echo "failure box test: ok: no box when xdg-open succeeds, with SIGCHLD as inher
 # typed on the display, closes it. Then the display stops answering once a
 # box is painted: start.exe must not wait for it for ever.
 mkdir "$scratch/screen"
-Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -extension MIT-SHM -fbdir "$scratch/screen" \
+Xvfb -displayfd 1 -noreset -screen 0 800x600x24 -nolisten tcp -extension MIT-SHM -fbdir "$scratch/screen" \
     >"$scratch/remote" 2>"$scratch/remote.log" &
 remote_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/remote" ] && break; sleep 0.05; done
