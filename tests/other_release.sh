@@ -117,8 +117,12 @@ mount --rbind /dev "$root/dev" && mounted+=("$root/dev")
 mount --make-rslave "$root/dev"
 mount -t sysfs sys "$root/sys" && mounted+=("$root/sys")
 
+# The copy is a repository with no commit: the package's dates come from
+# this one's last commit, as the package test takes them here.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+
 status=0
-chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" \
+chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" SOURCE_DATE_EPOCH="$epoch" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c 'cd /src && ./test.sh' </dev/null || status=$?
 exit "$status"
