@@ -33,11 +33,18 @@ export QT_QPA_PLATFORM=offscreen
 counts=$(mktemp)
 trap 'rm -f "$counts"' EXIT
 # Runs ctest with the given arguments and counts its results.
+# A test that fails is run once more (--repeat until-pass:2), and only a
+# second failure fails it: the desktop tests start real X servers, window
+# managers, compositors and the screen reader, and two of them have failed
+# once each in many runs without a fault of ours being found (a program
+# that found no display on a loaded machine; the calculator not painted
+# within its 60 s bound under openbox on Debian 13). The first failure's
+# output stays in the log, under the test's name.
 run_ctest() {
     local log
     log=$(mktemp)
     local status=0
-    ctest "$@" 2>&1 | tee "$log" || status=$?
+    ctest --repeat until-pass:2 "$@" 2>&1 | tee "$log" || status=$?
     local line
     line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
     rm -f "$log"
